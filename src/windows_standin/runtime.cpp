@@ -1,0 +1,16 @@
+// The parts of the Windows C runtime that the script relies on and POSIX lacks or does otherwise.
+#include "runtime.h"
+
+#include <chrono>
+#include <csignal>
+
+void runtime::start() {
+    // Output to a closed pipe fails quietly, as on Windows, instead of killing the process.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+// std::clock counts processor time here; the wait needs elapsed real time.
+long long runtime::clock() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
