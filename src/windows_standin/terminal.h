@@ -13,7 +13,7 @@ bool set_title(std::string_view text);
 // One key press on standard input. On a terminal, input typed earlier is discarded and the modes
 // are changed only for the lifetime of this object; elsewhere a byte or end of input will do.
 class KeyPress {
-public:
+  public:
     KeyPress();
     ~KeyPress();
     KeyPress(const KeyPress &) = delete;
@@ -22,7 +22,7 @@ public:
     // Returns after one key, with every byte the key sent consumed.
     void wait();
 
-private:
+  private:
     bool on_terminal_ = false;
 };
 

@@ -1,0 +1,115 @@
+// The stand-in for the Windows command interpreter, driven as a separate process.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+
+#include "child_process.h"
+#include "script_texts.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using child::ExitStatus;
+
+const std::string driver = COMMAND_DRIVER_PATH;
+
+TEST(CommandInterpreter, AnythingButTitleOrPauseFailsAndDoesNothing) {
+    const auto run = child::run_piped(
+        {driver, "", "TITLE", "title lower case", "PAUSE ", "pause", "ECHO oi", "TITLEX"}, "");
+    EXPECT_EQ(run.err, "1\n1\n1\n1\n1\n1\n1\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.status, ExitStatus::with_code(0));
+}
+
+TEST(CommandInterpreter, TitleGoesToTheTerminalAndNotToStandardOutput) {
+    child::PtySession session({driver, "TITLE Trelvix - by Xelto - trelvix.example "}, true);
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_EQ(session.piped_stdout(), "");
+    // Status 0, then the user's title back at exit.
+    EXPECT_EQ(session.screen(), texts::title + "0\r\n" + texts::title_restored);
+}
+
+TEST(CommandInterpreter, TitleDropsControlBytesThatWouldReachTheTerminalRaw) {
+    child::PtySession session({driver, "TITLE a\033]0;b\ac\x7f"}, true);
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_EQ(session.screen(), "\033[22;0t\033]0;a]0;bc\a0\r\n" + texts::title_restored);
+}
+
+TEST(CommandInterpreter, TitleWithoutAControllingTerminalDoesNothing) {
+    const auto run = child::run_piped({driver, "TITLE oi "}, "");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "1\n");
+    EXPECT_EQ(run.status, ExitStatus::with_code(0));
+}
+
+struct PipedPause {
+    const char *input;
+    child::InputEnd end;
+};
+void PrintTo(const PipedPause &pause, std::ostream *out) {
+    *out << testing::PrintToString(std::string(pause.input))
+         << (pause.end == child::InputEnd::closed ? " then closed" : " kept open");
+}
+
+class PauseOffATerminal : public testing::TestWithParam<PipedPause> {};
+
+TEST_P(PauseOffATerminal, EndsOnOneByteOrEndOfInput) {
+    const auto run = child::run_piped({driver, "PAUSE"}, GetParam().input, GetParam().end, 20s);
+    EXPECT_EQ(run.out, texts::pause_prompt + "\n");
+    EXPECT_EQ(run.err, "0\n");
+    EXPECT_EQ(run.status, ExitStatus::with_code(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PauseOffATerminal,
+                         testing::Values(PipedPause{"x", child::InputEnd::kept_open},
+                                         PipedPause{"\n", child::InputEnd::kept_open},
+                                         PipedPause{"", child::InputEnd::closed}));
+
+TEST(PauseOnATerminal, WaitsForAKeyAndLeavesNoneOfItsBytesBehind) {
+    child::PtySession session({driver, "PAUSE"});
+    const termios before = session.modes();
+    ASSERT_TRUE(session.read_until(texts::pause_prompt));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(session.running());
+    EXPECT_FALSE(child::same_modes(session.modes(), before)) << "canonical mode and echo go off";
+
+    session.type("\033[A");  // an arrow key: three bytes
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_EQ(session.unread_input(), 0);
+    EXPECT_TRUE(child::same_modes(session.modes(), before));
+    EXPECT_EQ(session.screen(), texts::pause_prompt + "\r\n0\r\n");  // no echo of the key
+}
+
+struct Interruption {
+    int signal;
+    const char *keys;  // typed at the terminal, or empty to send the signal directly
+    const char *name;
+};
+void PrintTo(const Interruption &interruption, std::ostream *out) { *out << interruption.name; }
+
+class PauseInterrupted : public testing::TestWithParam<Interruption> {};
+
+TEST_P(PauseInterrupted, LeavesModesAndTitleAsTheyWereAndEndsByTheSignal) {
+    child::PtySession session({driver, "TITLE oi", "PAUSE"});
+    const termios before = session.modes();
+    ASSERT_TRUE(session.read_until(texts::pause_prompt));
+    if (*GetParam().keys != '\0') {
+        session.type(GetParam().keys);
+    } else {
+        session.send_signal(GetParam().signal);
+    }
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::killed_by(GetParam().signal));
+    EXPECT_TRUE(child::same_modes(session.modes(), before));
+    const std::string &screen = session.screen();
+    EXPECT_EQ(screen.substr(screen.size() - texts::title_restored.size()), texts::title_restored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PauseInterrupted,
+                         testing::Values(Interruption{SIGINT, "\x03", "CtrlC"},
+                                         Interruption{SIGQUIT, "\x1c", "CtrlBackslash"},
+                                         Interruption{SIGTERM, "", "Term"},
+                                         Interruption{SIGHUP, "", "Hangup"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The program as a wrapper or a log sees it: its standard streams on pipes, no terminal.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "script_texts.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using child::ExitStatus;
+
+const std::string program = TRELVIX_PATH;
+
+struct Answer {
+    const char *name;
+    std::string input;
+    std::vector<std::string> arguments;
+};
+void PrintTo(const Answer &answer, std::ostream *out) { *out << answer.name; }
+
+std::vector<std::string> command(const Answer &answer) {
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), answer.arguments.begin(), answer.arguments.end());
+    return argv;
+}
+
+std::string name_of(const testing::TestParamInfo<Answer> &info) { return info.param.name; }
+
+class Refusal : public testing::TestWithParam<Answer> {};
+
+TEST_P(Refusal, EndsAfterThePromptWithNothingMore) {
+    const auto run = child::run_piped(command(GetParam()), GetParam().input);
+    EXPECT_EQ(run.out, texts::intro);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, ExitStatus::with_code(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Refusal,
+                         testing::Values(Answer{"LowerN", "n\n", {}}, Answer{"UpperN", "N\n", {}},
+                                         Answer{"Letter", "x\n", {}}, Answer{"Digit", "1\n", {}},
+                                         Answer{"Nao", "nao\n", {}}, Answer{"NoInput", "", {}},
+                                         Answer{"OnlyBlankLines", "\n\n   \t\r\n\n", {}},
+                                         Answer{"BlanksThenN", " \t\r\n  n\n", {}},
+                                         Answer{"Nul", std::string("\0S\n", 3), {}},
+                                         Answer{"Binary", "\x80\xff\x01s\n", {}},
+                                         Answer{
+                                             "LongLine", std::string(100 * 1024, 'n') + "\n", {}},
+                                         Answer{"ArgumentsIgnored", "n\n", {"S", "--help", "-y"}}),
+                         name_of);
+
+class Consent : public testing::TestWithParam<Answer> {};
+
+// The counts are paced from the moment the child starts: no line may come before its second,
+// and each must come while it is live, not held in a buffer until the end.
+void expect_paced(const std::vector<child::Line> &lines) {
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    std::vector<long long> counts_ms;
+    for (const auto &line : lines) {
+        if (!line.text.empty() && line.text.find_first_not_of("0123456789") == std::string::npos)
+            counts_ms.push_back(duration_cast<milliseconds>(line.arrival).count());
+    }
+    ASSERT_EQ(counts_ms.size(), 20u);
+    for (long long i = 0; i < 20; ++i) {
+        // A clock of whole milliseconds may end each second up to 1 ms short.
+        EXPECT_GE(counts_ms[i], i * 999) << "count line " << i << " came early";
+        EXPECT_LE(counts_ms[i], i * 1000 + 3000) << "count line " << i << " came late";
+    }
+}
+
+TEST_P(Consent, CountsBothPhasesOneLineASecondThenPauses) {
+    const auto run = child::run_piped(command(GetParam()), GetParam().input);
+    EXPECT_EQ(run.out, texts::intro + texts::after_consent());
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, ExitStatus::with_code(0));
+    expect_paced(run.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Consent,
+                         testing::Values(Answer{"UpperS", "S\n", {}},
+                                         Answer{"SimAfterBlankLinesWithArguments",
+                                                "\n  \t\n sim\n",
+                                                {"n", "--version"}}),
+                         name_of);
+
+}  // namespace

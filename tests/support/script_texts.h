@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+// What the program writes, as the tests expect it byte for byte.
+namespace texts {
+
+inline const std::string title =
+    "\033[22;0t"  // the user's title kept on xterm's stack
+    "\033]0;Trelvix - by Xelto - trelvix.example \a";
+inline const std::string title_restored = "\033[23;0t";
+
+inline const std::string intro =
+    "Trelvix - Coloque seu iPod em DFU facilmente - by Xelto! \n"
+    "Visite: http://trelvix.example \n"
+    " \n"
+    " Para comecar, conecte seu iPod/iPhone ao PC e desligue-o. Agora, segure o Home Button + "
+    "Power Button por 10 segundos contados pelo timer abaixo e quando esses 10 segundos se "
+    "passarem, solte o Power Button e segure somente o Home Button por mais 10 segundos \n"
+    " \n"
+    "Quando estiver pronto para comecar, pressione S e depois Enter \n";
+
+inline const std::string counting = "Contando!...\n";
+inline const std::string release_power =
+    "Agora solte o Power Button e segure somente o Home Button...\n";
+inline const std::string in_dfu_mode = "Seu iPod/iPhone deve estar em modo DFU agora !!! \n";
+inline const std::string pause_prompt = "Pressione qualquer tecla para continuar . . . ";
+
+inline std::string count_lines() {
+    std::string lines;
+    for (int count = 10; count >= 1; --count) lines += std::to_string(count) + "\n";
+    return lines;
+}
+
+// Everything on standard output after a consent, up to the end of the pause.
+inline std::string after_consent() {
+    return counting + count_lines() + release_power + count_lines() + in_dfu_mode + pause_prompt +
+           "\n";
+}
+
+// As a terminal shows it, with its output turning each line end into a carriage return and one.
+inline std::string on_terminal(const std::string &text) {
+    std::string shown;
+    for (char c : text) shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return shown;
+}
+
+}  // namespace texts
