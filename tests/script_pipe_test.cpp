@@ -54,21 +54,30 @@ INSTANTIATE_TEST_SUITE_P(Answers, Refusal,
 
 class Consent : public testing::TestWithParam<Answer> {};
 
-// The counts are paced from the moment the child starts: no line may come before its second,
-// and each must come while it is live, not held in a buffer until the end.
+bool is_count(const std::string &text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+long long milliseconds(child::Clock::duration time) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
+}
+
+// No count line may come before its second, counted from the start of the child; each must come
+// while it is live, counted from the prompt's arrival, rather than be held in a buffer.
 void expect_paced(const std::vector<child::Line> &lines) {
-    using std::chrono::duration_cast;
-    using std::chrono::milliseconds;
     std::vector<long long> counts_ms;
+    long long prompt_ms = -1;
     for (const auto &line : lines) {
-        if (!line.text.empty() && line.text.find_first_not_of("0123456789") == std::string::npos)
-            counts_ms.push_back(duration_cast<milliseconds>(line.arrival).count());
+        if (line.text.rfind("Quando estiver pronto", 0) == 0)
+            prompt_ms = milliseconds(line.arrival);
+        if (is_count(line.text)) counts_ms.push_back(milliseconds(line.arrival));
     }
     ASSERT_EQ(counts_ms.size(), 20u);
+    ASSERT_GE(prompt_ms, 0);
     for (long long i = 0; i < 20; ++i) {
         // A clock of whole milliseconds may end each second up to 1 ms short.
         EXPECT_GE(counts_ms[i], i * 999) << "count line " << i << " came early";
-        EXPECT_LE(counts_ms[i], i * 1000 + 3000) << "count line " << i << " came late";
+        EXPECT_LE(counts_ms[i], prompt_ms + i * 1000 + 3000) << "count line " << i << " came late";
     }
 }
 

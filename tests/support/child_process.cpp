@@ -1,5 +1,7 @@
 #include "child_process.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -141,6 +143,7 @@ PipedRun run_piped(const std::vector<std::string> &argv, std::string_view input,
             if (sent < 0 && errno != EAGAIN) input = {};  // the child has closed its input
         }
     }
+    if (out_open || err_open) ADD_FAILURE() << argv[0] << ": output still open after the timeout";
     run.status = child::wait_for_exit(pid, deadline - Clock::now());
     for (int fd : {to_child, out[0], err[0]})
         if (fd >= 0) close(fd);
