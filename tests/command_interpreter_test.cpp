@@ -68,16 +68,16 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PauseOffATerminal,
 
 TEST(PauseOnATerminal, WaitsForAKeyAndLeavesNoneOfItsBytesBehind) {
     child::PtySession session({driver, "PAUSE"});
-    const termios before = session.modes();
     ASSERT_TRUE(session.read_until(texts::pause_prompt));
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(session.running());
-    EXPECT_FALSE(child::same_modes(session.modes(), before)) << "canonical mode and echo go off";
+    EXPECT_FALSE(child::same_modes(session.modes(), session.initial_modes()))
+        << "canonical mode and echo go off";
 
     session.type("\033[A");  // an arrow key: three bytes
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
     EXPECT_EQ(session.unread_input(), 0);
-    EXPECT_TRUE(child::same_modes(session.modes(), before));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
     EXPECT_EQ(session.screen(), texts::pause_prompt + "\r\n0\r\n");  // no echo of the key
 }
 
@@ -92,7 +92,6 @@ class PauseInterrupted : public testing::TestWithParam<Interruption> {};
 
 TEST_P(PauseInterrupted, LeavesModesAndTitleAsTheyWereAndEndsByTheSignal) {
     child::PtySession session({driver, "TITLE oi", "PAUSE"});
-    const termios before = session.modes();
     ASSERT_TRUE(session.read_until(texts::pause_prompt));
     if (*GetParam().keys != '\0') {
         session.type(GetParam().keys);
@@ -100,7 +99,7 @@ TEST_P(PauseInterrupted, LeavesModesAndTitleAsTheyWereAndEndsByTheSignal) {
         session.send_signal(GetParam().signal);
     }
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::killed_by(GetParam().signal));
-    EXPECT_TRUE(child::same_modes(session.modes(), before));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
     const std::string &screen = session.screen();
     EXPECT_EQ(screen.substr(screen.size() - texts::title_restored.size()), texts::title_restored);
 }

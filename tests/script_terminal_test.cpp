@@ -22,17 +22,15 @@ bool ends_with(const std::string &text, const std::string &end) {
 
 TEST(OnATerminal, RefusalNamesTheWindowFirstAndPutsTheTitleBack) {
     child::PtySession session({program});
-    const termios before = session.modes();
     ASSERT_TRUE(session.read_until(prompt_shown));
     session.type("n\r");
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
     EXPECT_EQ(session.screen(), texts::title + prompt_shown + "n\r\n" + texts::title_restored);
-    EXPECT_TRUE(child::same_modes(session.modes(), before));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
 }
 
 TEST(OnATerminal, PauseWaitsForAKeyAndAnArrowLeavesNothingBehind) {
     child::PtySession session({program});
-    const termios before = session.modes();
     ASSERT_TRUE(session.read_until(prompt_shown));
     session.type("s\r");
     ASSERT_TRUE(session.read_until(texts::pause_prompt, 60s));
@@ -42,7 +40,7 @@ TEST(OnATerminal, PauseWaitsForAKeyAndAnArrowLeavesNothingBehind) {
     session.type("\033[B");
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
     EXPECT_EQ(session.unread_input(), 0) << "bytes of the key would reach the shell";
-    EXPECT_TRUE(child::same_modes(session.modes(), before));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
     EXPECT_EQ(session.screen(), texts::title + prompt_shown + "s\r\n" +
                                     texts::on_terminal(texts::after_consent()) +
                                     texts::title_restored);
@@ -58,13 +56,12 @@ class CtrlC : public testing::TestWithParam<Moment> {};
 
 TEST_P(CtrlC, LeavesTheTerminalAsItWasAndEndsByTheSignal) {
     child::PtySession session({program});
-    const termios before = session.modes();
     ASSERT_TRUE(session.read_until(prompt_shown));
     session.type("s\r");
     ASSERT_TRUE(session.read_until(GetParam().shown_before_ctrl_c, 60s));
     session.type("\x03");
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::killed_by(SIGINT));
-    EXPECT_TRUE(child::same_modes(session.modes(), before));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
     EXPECT_TRUE(ends_with(session.screen(), texts::title_restored));
 }
 

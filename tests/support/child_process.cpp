@@ -157,6 +157,7 @@ PtySession::PtySession(const std::vector<std::string> &argv, bool stdout_to_pipe
     // Held open here too, to read the terminal's modes and input queue from its own side.
     slave_ = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
     if (slave_ < 0) fail("open pty slave");
+    initial_modes_ = modes();
     int out[2] = {-1, -1};
     if (stdout_to_pipe) pipe_or_fail(out);
 

@@ -72,7 +72,8 @@ class PtySession {
     void send_signal(int signal);
     ExitStatus wait_for_exit(Clock::duration timeout = 60s);
 
-    // As the terminal stands now, seen from its own side.
+    // The terminal's modes before the child started, and as they stand now.
+    const termios &initial_modes() const { return initial_modes_; }
     termios modes() const;
     int unread_input() const;
 
@@ -83,6 +84,7 @@ class PtySession {
     int master_ = -1;
     int slave_ = -1;
     int stdout_pipe_ = -1;
+    termios initial_modes_{};
     std::string screen_;
     bool reaped_ = false;
 };
