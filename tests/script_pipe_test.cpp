@@ -52,6 +52,13 @@ INSTANTIATE_TEST_SUITE_P(Answers, Refusal,
                                          Answer{"ArgumentsIgnored", "n\n", {"S", "--help", "-y"}}),
                          name_of);
 
+TEST(ClosedOutput, WritesFailQuietlyAndTheStatusStaysZero) {
+    const auto run = child::run_piped(command({"", "n\n", {}}), "n\n", child::InputEnd::closed,
+                                      child::Output::closed);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, ExitStatus::with_code(0)) << "no death by SIGPIPE";
+}
+
 class Consent : public testing::TestWithParam<Answer> {};
 
 bool is_count(const std::string &text) {

@@ -57,10 +57,8 @@ void restore_all() {
 // The signal is blocked while the handler runs and SA_RESETHAND has put back its default action,
 // so the raised signal ends the process, as it would have, as soon as the handler returns.
 void restore_and_reraise(int signal_number) {
-    const int saved_errno = errno;
     restore_all();
     std::raise(signal_number);
-    errno = saved_errno;
 }
 
 void guard_every_way_out() {

@@ -30,8 +30,10 @@ std::vector<char *> c_argv(const std::vector<std::string> &argv) {
     return pointers;
 }
 
-// In the forked child: no core files from the signals the tests send, then the program.
+// In the forked child: SIGPIPE as a shell would start it (an ignored signal stays ignored across
+// exec), no core files from the signals the tests send, then the program.
 [[noreturn]] void exec_child(std::vector<char *> &argv) {
+    std::signal(SIGPIPE, SIG_DFL);
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     execv(argv[0], argv.data());
@@ -80,12 +82,16 @@ ExitStatus wait_for_exit(pid_t pid, Clock::duration timeout) {
 }
 
 PipedRun run_piped(const std::vector<std::string> &argv, std::string_view input, InputEnd end,
-                   Clock::duration timeout) {
+                   Output output, Clock::duration timeout) {
     std::signal(SIGPIPE, SIG_IGN);  // the child may end before it has read all of its input
     int in[2], out[2], err[2];
     pipe_or_fail(in);
     pipe_or_fail(out);
     pipe_or_fail(err);
+    if (output == Output::closed) {  // before the fork, so that no write can ever find a reader
+        close(out[0]);
+        out[0] = -1;
+    }
     auto args = c_argv(argv);
     const auto started = Clock::now();
     const pid_t pid = fork();
@@ -95,7 +101,8 @@ PipedRun run_piped(const std::vector<std::string> &argv, std::string_view input,
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            if (fd >= 0) close(fd);
         exec_child(args);
     }
     close(in[0]);
@@ -106,7 +113,7 @@ PipedRun run_piped(const std::vector<std::string> &argv, std::string_view input,
     PipedRun run;
     std::string partial;
     int to_child = in[1];
-    bool out_open = true, err_open = true;
+    bool out_open = out[0] >= 0, err_open = true;
     const auto deadline = started + timeout;
     while ((out_open || err_open) && Clock::now() < deadline) {
         if (to_child >= 0 && input.empty() && end == InputEnd::closed) {

@@ -45,12 +45,14 @@ struct PipedRun {
 };
 
 enum class InputEnd { closed, kept_open };
+enum class Output { read, closed };
 
 // Runs argv with its standard streams on pipes, in a session of its own and so without a
 // controlling terminal; input is written as the child reads it, then closed or kept open until
-// the child has ended.
+// the child has ended. A closed output has no reader from the start.
 PipedRun run_piped(const std::vector<std::string> &argv, std::string_view input,
-                   InputEnd end = InputEnd::closed, Clock::duration timeout = 90s);
+                   InputEnd end = InputEnd::closed, Output output = Output::read,
+                   Clock::duration timeout = 90s);
 
 class PtySession {
   public:
