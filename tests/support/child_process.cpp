@@ -8,11 +8,12 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <csignal>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -49,6 +50,21 @@ ExitStatus decode(int raw) {
     return ExitStatus::killed_by(WTERMSIG(raw));
 }
 
+// Waits for the child, doing `meanwhile` between looks, and kills it once the timeout has passed.
+ExitStatus reap(pid_t pid, Clock::duration timeout, const std::function<void()> &meanwhile) {
+    const auto deadline = Clock::now() + timeout;
+    int raw = 0;
+    while (waitpid(pid, &raw, WNOHANG) == 0) {
+        if (Clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &raw, 0);
+            break;
+        }
+        meanwhile();
+    }
+    return decode(raw);
+}
+
 // Appends what is readable on fd within the timeout; false once it is at its end.
 bool read_some(int fd, std::string &into, int timeout_ms) {
     pollfd p{fd, POLLIN, 0};
@@ -68,17 +84,7 @@ std::ostream &operator<<(std::ostream &out, const ExitStatus &status) {
 }
 
 ExitStatus wait_for_exit(pid_t pid, Clock::duration timeout) {
-    const auto deadline = Clock::now() + timeout;
-    int raw = 0;
-    while (waitpid(pid, &raw, WNOHANG) == 0) {
-        if (Clock::now() >= deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &raw, 0);
-            break;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    return decode(raw);
+    return reap(pid, timeout, [] { std::this_thread::sleep_for(5ms); });
 }
 
 PipedRun run_piped(const std::vector<std::string> &argv, std::string_view input, InputEnd end,
@@ -231,24 +237,14 @@ bool PtySession::running() {
 void PtySession::send_signal(int signal) { kill(pid_, signal); }
 
 ExitStatus PtySession::wait_for_exit(Clock::duration timeout) {
-    const auto deadline = Clock::now() + timeout;
-    int raw = 0;
-    pid_t done = 0;
-    while ((done = waitpid(pid_, &raw, WNOHANG)) == 0 && Clock::now() < deadline) {
-        read_available(10ms);
-    }
-    if (done == 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &raw, 0);
-    }
+    const ExitStatus status = reap(pid_, timeout, [this] { read_available(10ms); });
     reaped_ = true;
-    read_available(0ms);
     while (true) {  // the rest of what it wrote before it ended
         const auto before = screen_.size();
         read_available(20ms);
         if (screen_.size() == before) break;
     }
-    return decode(raw);
+    return status;
 }
 
 termios PtySession::modes() const {
