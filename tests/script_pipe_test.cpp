@@ -1,6 +1,8 @@
-// The program as a wrapper or a log sees it: its standard streams on pipes, no terminal.
+// The program as a wrapper or a log sees it: its standard streams on pipes, no terminal. The same
+// cases run against the Windows build under Wine, where the platform is the real thing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -13,7 +15,26 @@ namespace {
 using namespace std::chrono_literals;
 using child::ExitStatus;
 
-const std::string program = TRELVIX_PATH;
+#ifdef TRELVIX_UNDER_WINE
+// Wine's own command interpreter prints its prompt and no line end after the key.
+const std::string pause_output = "Press any key to continue... ";
+std::string as_written(const std::string &text) { return texts::with_crlf(text); }
+#else
+const std::string pause_output = texts::pause_output;
+std::string as_written(const std::string &text) { return text; }
+#endif
+
+// The words that start the program, its launcher first ('|' between words), then the program.
+std::vector<std::string> program_command() {
+    std::vector<std::string> words;
+    std::string launcher = TRELVIX_LAUNCHER;
+    for (size_t end; !launcher.empty(); launcher.erase(0, end + 1)) {
+        end = std::min(launcher.find('|'), launcher.size());
+        words.push_back(launcher.substr(0, end));
+    }
+    words.push_back(TRELVIX_PATH);
+    return words;
+}
 
 struct Answer {
     const char *name;
@@ -23,7 +44,7 @@ struct Answer {
 void PrintTo(const Answer &answer, std::ostream *out) { *out << answer.name; }
 
 std::vector<std::string> command(const Answer &answer) {
-    std::vector<std::string> argv{program};
+    std::vector<std::string> argv = program_command();
     argv.insert(argv.end(), answer.arguments.begin(), answer.arguments.end());
     return argv;
 }
@@ -34,7 +55,7 @@ class Refusal : public testing::TestWithParam<Answer> {};
 
 TEST_P(Refusal, EndsAfterThePromptWithNothingMore) {
     const auto run = child::run_piped(command(GetParam()), GetParam().input);
-    EXPECT_EQ(run.out, texts::intro);
+    EXPECT_EQ(run.out, as_written(texts::intro));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, ExitStatus::with_code(0));
 }
@@ -61,7 +82,8 @@ TEST(ClosedOutput, WritesFailQuietlyAndTheStatusStaysZero) {
 
 class Consent : public testing::TestWithParam<Answer> {};
 
-bool is_count(const std::string &text) {
+bool is_count(std::string text) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
@@ -90,7 +112,7 @@ void expect_paced(const std::vector<child::Line> &lines) {
 
 TEST_P(Consent, CountsBothPhasesOneLineASecondThenPauses) {
     const auto run = child::run_piped(command(GetParam()), GetParam().input);
-    EXPECT_EQ(run.out, texts::intro + texts::after_consent());
+    EXPECT_EQ(run.out, as_written(texts::intro + texts::after_consent(pause_output)));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, ExitStatus::with_code(0));
     expect_paced(run.lines);

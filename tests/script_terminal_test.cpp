@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 using child::ExitStatus;
 
 const std::string program = TRELVIX_PATH;
-const std::string prompt_shown = texts::on_terminal(texts::intro);
+const std::string prompt_shown = texts::with_crlf(texts::intro);
 
 bool ends_with(const std::string &text, const std::string &end) {
     return text.size() >= end.size() &&
@@ -42,7 +42,7 @@ TEST(OnATerminal, PauseWaitsForAKeyAndAnArrowLeavesNothingBehind) {
     EXPECT_EQ(session.unread_input(), 0) << "bytes of the key would reach the shell";
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
     EXPECT_EQ(session.screen(), texts::title + prompt_shown + "s\r\n" +
-                                    texts::on_terminal(texts::after_consent()) +
+                                    texts::with_crlf(texts::after_consent()) +
                                     texts::title_restored);
 }
 

@@ -32,14 +32,17 @@ inline std::string count_lines() {
     return lines;
 }
 
+// What our own pause writes: its prompt, and a line end once the key has come.
+inline const std::string pause_output = pause_prompt + "\n";
+
 // Everything on standard output after a consent, up to the end of the pause.
-inline std::string after_consent() {
-    return counting + count_lines() + release_power + count_lines() + in_dfu_mode + pause_prompt +
-           "\n";
+inline std::string after_consent(const std::string &pause = pause_output) {
+    return counting + count_lines() + release_power + count_lines() + in_dfu_mode + pause;
 }
 
-// As a terminal shows it, with its output turning each line end into a carriage return and one.
-inline std::string on_terminal(const std::string &text) {
+// With each line end a carriage return and a line feed, as a terminal shows the text and as
+// Windows writes it.
+inline std::string with_crlf(const std::string &text) {
     std::string shown;
     for (char c : text) shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
     return shown;

@@ -1,0 +1,27 @@
+# Fails unless the .exe imports no DLL beyond Windows' own and carries no symbols, so that it runs
+# on a PC without MinGW and ships no more than it needs.
+# Usage: cmake -DOBJDUMP=... -DEXE=... -P check_exe.cmake
+cmake_minimum_required(VERSION 3.25)
+set(windows_own kernel32.dll msvcrt.dll)
+
+execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "${OBJDUMP} could not read ${EXE}")
+endif()
+
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+if(NOT imports)
+    message(FATAL_ERROR "no imports found in ${EXE}: is it a Windows program?")
+endif()
+foreach(import IN LISTS imports)
+    string(REPLACE "DLL Name: " "" dll "${import}")
+    string(TOLOWER "${dll}" dll)
+    if(NOT dll IN_LIST windows_own)
+        message(SEND_ERROR "${EXE} needs ${dll}, which Windows does not provide")
+    endif()
+endforeach()
+
+string(FIND "${headers}" "symbols stripped" stripped)
+if(stripped EQUAL -1)
+    message(SEND_ERROR "${EXE} is not stripped")
+endif()
