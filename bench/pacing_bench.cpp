@@ -1,0 +1,235 @@
+// How exactly the program paces its count and what that costs, measured end to end through a
+// pipe beside the shell loop a user would otherwise write. Prints its figures as Markdown tables.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "count_timing.h"
+#include "machine.h"
+#include "stats.h"
+#include "timed_run.h"
+#include "wait.h"
+
+namespace {
+
+using bench::CountTiming;
+using bench::Summary;
+
+struct Options {
+    int waits = 30;    // one-second waits
+    int runs = 3;      // confirmed runs of the program, and as many of the shell loop
+    int starts = 200;  // refusals, for the time to the prompt
+};
+
+Options parse(int argc, char **argv) {
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const int value = std::atoi(argv[i + 1]);
+        if (value < 1) throw std::invalid_argument(std::string("bad count for ") + argv[i]);
+        if (!std::strcmp(argv[i], "--waits"))
+            options.waits = value;
+        else if (!std::strcmp(argv[i], "--runs"))
+            options.runs = value;
+        else if (!std::strcmp(argv[i], "--starts"))
+            options.starts = value;
+        else
+            throw std::invalid_argument(std::string("unknown option ") + argv[i]);
+    }
+    return options;
+}
+
+// The alternative: the same lines, with the shell's sleep between the numbers.
+const std::vector<std::string> shell_loop = {
+    "/bin/sh", "-c",
+    "echo 'Contando!...'; for i in 10 9 8 7 6 5 4 3 2 1; do echo $i; sleep 1; done; "
+    "echo 'Agora solte o Power Button e segure somente o Home Button...'; "
+    "for i in 10 9 8 7 6 5 4 3 2 1; do echo $i; sleep 1; done; "
+    "echo 'Seu iPod/iPhone deve estar em modo DFU agora !!! '"};
+
+std::vector<double> one_second_waits_late_us(int waits) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> late;
+    for (int i = 0; i < waits; ++i) {
+        const auto start = Clock::now();
+        trelvix::wait(1);
+        const std::chrono::duration<double, std::micro> took = Clock::now() - start;
+        late.push_back(took.count() - 1e6);
+    }
+    return late;
+}
+
+std::vector<double> start_to_prompt_ms(int starts) {
+    std::vector<double> times;
+    for (int i = 0; i < starts; ++i) {
+        const auto run = bench::run_timed({TRELVIX_PATH}, "n\n");
+        for (const auto &line : run.lines)
+            if (line.text.rfind("Quando estiver pronto", 0) == 0)
+                times.push_back(line.arrival_s * 1e3);
+        if (run.exit_code != 0 || times.size() != static_cast<size_t>(i + 1))
+            throw std::runtime_error("a refusal run did not show the prompt and exit 0");
+    }
+    return times;
+}
+
+struct Confirmed {
+    std::vector<CountTiming> timings;
+    std::vector<double> peak_rss_kb;
+    std::vector<double> cpu_s;
+
+    void add(const std::vector<std::string> &argv, const char *who) {
+        const auto run = bench::run_timed(argv, "S\n");
+        const auto timing = bench::read_count_timing(run.lines);
+        if (run.exit_code != 0 || !timing)
+            throw std::runtime_error(std::string(who) + " did not count both phases and exit 0");
+        timings.push_back(*timing);
+        peak_rss_kb.push_back(static_cast<double>(run.peak_rss_kb));
+        cpu_s.push_back(run.cpu_s);
+    }
+
+    template <typename Field>
+    double median_of(Field field) const {
+        std::vector<double> values;
+        for (const auto &timing : timings) values.push_back(field(timing));
+        return bench::median(values);
+    }
+
+    std::vector<double> all_gaps_ms() const {
+        std::vector<double> gaps;
+        for (const auto &timing : timings)
+            gaps.insert(gaps.end(), timing.gaps_ms.begin(), timing.gaps_ms.end());
+        return gaps;
+    }
+
+    double median_line_late_ms(size_t line) const {
+        return median_of([line](const CountTiming &t) { return t.line_late_ms[line]; });
+    }
+};
+
+void print_summary_row(const char *name, const Summary &s, const char *format) {
+    std::printf("| %s |", name);
+    for (double value : {s.min, s.median, s.p99, s.max}) {
+        std::printf(" ");
+        std::printf(format, value);
+        std::printf(" |");
+    }
+    std::printf("\n");
+}
+
+void print_side_by_side(const char *name, double ours, double theirs, const char *format,
+                        bool ratio = false) {
+    std::printf("| %s | ", name);
+    std::printf(format, ours);
+    std::printf(" | ");
+    std::printf(format, theirs);
+    if (ratio) std::printf(" | %.0f×", std::fabs(theirs) / std::fabs(ours));
+    std::printf(" |\n");
+}
+
+void print_wait(const Summary &late_us) {
+    std::printf("## The wait: %zu one-second waits back to back\n\n", late_us.size);
+    std::printf("| lateness past the second, µs | min | median | p99 | max |\n");
+    std::printf("|---|---:|---:|---:|---:|\n");
+    print_summary_row("`trelvix::wait(1)`", late_us, "%.1f");
+    std::printf(
+        "\nA negative lateness is a wait cut short by less than the clock's millisecond.\n\n");
+}
+
+void print_runs(const Confirmed &ours, const Confirmed &theirs) {
+    std::printf("## A confirmed run through a pipe, beside a shell loop with `sleep 1`\n\n");
+    std::printf("Medians of %zu runs of each.\n\n", ours.timings.size());
+    std::printf("| | trelvix | shell loop | ratio of drifts |\n|---|---:|---:|---:|\n");
+    const auto length = [](int count) {
+        return [count](const CountTiming &t) { return t.count_length_s[count]; };
+    };
+    print_side_by_side("first count's length, s (ideal 10.000)", ours.median_of(length(0)),
+                       theirs.median_of(length(0)), "%.4f");
+    print_side_by_side("second count's length, s (ideal 10.000)", ours.median_of(length(1)),
+                       theirs.median_of(length(1)), "%.4f");
+    const auto release = [](const CountTiming &t) { return t.release_late_ms; };
+    const auto dfu = [](const CountTiming &t) { return t.dfu_late_ms; };
+    print_side_by_side("\"Agora solte ...\" late, ms", ours.median_of(release),
+                       theirs.median_of(release), "%.3f");
+    print_side_by_side("\"Seu iPod ...\" late, ms: the drift over 20 s", ours.median_of(dfu),
+                       theirs.median_of(dfu), "%.3f", true);
+    const Summary our_gaps = bench::summarize(ours.all_gaps_ms());
+    const Summary their_gaps = bench::summarize(theirs.all_gaps_ms());
+    print_side_by_side("gap between count lines, min, ms", our_gaps.min, their_gaps.min, "%.3f");
+    print_side_by_side("gap, median, ms", our_gaps.median, their_gaps.median, "%.3f");
+    print_side_by_side("gap, p99, ms", our_gaps.p99, their_gaps.p99, "%.3f");
+    print_side_by_side("gap, max, ms", our_gaps.max, their_gaps.max, "%.3f");
+    print_side_by_side("peak RSS, KB", bench::median(ours.peak_rss_kb),
+                       bench::median(theirs.peak_rss_kb), "%.0f");
+    print_side_by_side("CPU time, s", bench::median(ours.cpu_s), bench::median(theirs.cpu_s),
+                       "%.2f");
+
+    std::printf("\n## When each count line arrives: median ms past its ideal moment\n\n");
+    std::printf("| line | ideal, s | trelvix | shell loop |\n|---:|---:|---:|---:|\n");
+    for (size_t line = 0; line < 2 * bench::lines_per_count; ++line)
+        std::printf("| %d | %zu | %.3f | %.3f |\n",
+                    bench::lines_per_count - static_cast<int>(line % bench::lines_per_count), line,
+                    ours.median_line_late_ms(line), theirs.median_line_late_ms(line));
+    std::printf("\nIdeal moments count from the first \"10\".\n\n");
+}
+
+void print_start(const Summary &prompt_ms) {
+    std::printf("## Start to prompt: %zu refusal runs\n\n", prompt_ms.size);
+    std::printf("| ms | min | median | p99 | max |\n|---|---:|---:|---:|---:|\n");
+    print_summary_row("from starting the program to the prompt's arrival", prompt_ms, "%.3f");
+    std::printf("\n");
+}
+
+void print_target(const char *figure, const char *target, double value, const char *format,
+                  bool met) {
+    std::printf("| %s | %s | ", figure, target);
+    std::printf(format, value);
+    std::printf(" | %s |\n", met ? "yes" : "**no**");
+}
+
+void print_targets(const Confirmed &ours, const Summary &prompt_ms) {
+    std::printf(
+        "## Targets (medians)\n\n| figure | target | measured | met |\n|---|---|---:|---|\n");
+    double worst_count_ms = 0;
+    for (int count = 0; count < 2; ++count) {
+        const double length =
+            ours.median_of([count](const CountTiming &t) { return t.count_length_s[count]; });
+        worst_count_ms = std::fmax(worst_count_ms, std::fabs(length - 10) * 1e3);
+    }
+    print_target("each count, ms off 10 s", "within 5", worst_count_ms, "%.3f",
+                 worst_count_ms <= 5);
+    const double gap_ms = std::fabs(bench::median(ours.all_gaps_ms()) - 1e3);
+    print_target("gap between count lines, ms off 1 s", "within 1", gap_ms, "%.3f", gap_ms <= 1);
+    print_target("start to prompt, ms", "under 10", prompt_ms.median, "%.3f",
+                 prompt_ms.median < 10);
+    const double rss_kb = bench::median(ours.peak_rss_kb);
+    print_target("peak RSS, KB", "under 4096", rss_kb, "%.0f", rss_kb < 4096);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) try {
+    const Options options = parse(argc, argv);
+    std::printf("# Pacing of `trelvix`\n\nMachine: %s.\n\n", bench::describe_machine().c_str());
+    std::fflush(stdout);
+
+    const Summary wait_late_us = bench::summarize(one_second_waits_late_us(options.waits));
+    const Summary prompt_ms = bench::summarize(start_to_prompt_ms(options.starts));
+    Confirmed ours, theirs;
+    for (int run = 0; run < options.runs; ++run) {
+        ours.add({TRELVIX_PATH}, "trelvix");
+        theirs.add(shell_loop, "the shell loop");
+    }
+
+    print_wait(wait_late_us);
+    print_runs(ours, theirs);
+    print_start(prompt_ms);
+    print_targets(ours, prompt_ms);
+    return 0;
+} catch (const std::exception &error) {
+    std::fprintf(stderr, "pacing_bench: %s\n", error.what());
+    return 1;
+}

@@ -1,0 +1,127 @@
+#include "timed_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+
+extern char **environ;
+
+namespace bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void fail(const char *what) {
+    throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+// The program's ends of the pipes become its standard streams; everything else stays ours.
+struct SpawnSetup {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+
+    SpawnSetup(int input, int output) {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawnattr_init(&attributes);
+        // Its own session, so it has no terminal to write a title to; SIGPIPE as a shell
+        // would leave it, whatever this process has done with it.
+        short flags = POSIX_SPAWN_SETSIGDEF;
+#ifdef POSIX_SPAWN_SETSID
+        flags |= POSIX_SPAWN_SETSID;
+#endif
+        posix_spawnattr_setflags(&attributes, flags);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+    }
+    ~SpawnSetup() {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
+    SpawnSetup(const SpawnSetup &) = delete;
+    SpawnSetup &operator=(const SpawnSetup &) = delete;
+};
+
+void make_pipe(int fds[2]) {
+    if (pipe(fds) != 0) fail("pipe");
+    for (int i = 0; i < 2; ++i) fcntl(fds[i], F_SETFD, FD_CLOEXEC);
+}
+
+double seconds(Clock::duration time) { return std::chrono::duration<double>(time).count(); }
+
+}  // namespace
+
+TimedRun run_timed(const std::vector<std::string> &argv, std::string_view input) {
+    signal(SIGPIPE, SIG_IGN);  // a program may end before it has read all its input
+    int in[2], out[2];
+    make_pipe(in);
+    make_pipe(out);
+    std::vector<char *> args;
+    for (const auto &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
+    args.push_back(nullptr);
+
+    pid_t pid = -1;
+    const auto started = Clock::now();
+    {
+        SpawnSetup setup(in[0], out[1]);
+        errno = posix_spawn(&pid, args[0], &setup.actions, &setup.attributes, args.data(), environ);
+    }
+    const int spawn_error = errno;
+    close(in[0]);
+    close(out[1]);
+    if (pid < 0) {
+        errno = spawn_error;
+        fail(args[0]);
+    }
+    // Small inputs fit the pipe's buffer, so this never waits for the program to read.
+    if (write(in[1], input.data(), input.size()) < 0 && errno != EPIPE) fail("write");
+    close(in[1]);
+
+    TimedRun run;
+    std::string partial;
+    char buffer[4096];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            fail("read");
+        }
+        const double now = seconds(Clock::now() - started);
+        for (ssize_t i = 0; i < got; ++i) {
+            if (buffer[i] != '\n') {
+                partial += buffer[i];
+                continue;
+            }
+            run.lines.push_back({partial, now});
+            partial.clear();
+        }
+    }
+    close(out[0]);
+
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0)
+        if (errno != EINTR) fail("wait4");
+    if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+#ifdef __APPLE__
+    run.peak_rss_kb = usage.ru_maxrss / 1024;  // bytes there, kilobytes on Linux
+#else
+    run.peak_rss_kb = usage.ru_maxrss;
+#endif
+    run.cpu_s = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return run;
+}
+
+}  // namespace bench

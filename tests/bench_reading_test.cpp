@@ -1,0 +1,80 @@
+// The benchmark publishes what it reads off a run's output, so the reading itself must be right.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "count_timing.h"
+#include "stats.h"
+
+namespace {
+
+// A confirmed run's output, each count line `late_ms[i]` past its second after the first one.
+std::vector<bench::TimedLine> run_with(const std::vector<double> &late_ms, double release_late_ms,
+                                       double dfu_late_ms) {
+    const double first = 3.0;  // the first count line comes a while after the start
+    std::vector<bench::TimedLine> lines{{"Contando!...", first}};
+    for (size_t i = 0; i < late_ms.size(); ++i) {
+        if (i == 10)
+            lines.push_back({"Agora solte o Power Button e segure somente o Home Button...",
+                             first + 10 + release_late_ms / 1e3});
+        lines.push_back({std::to_string(10 - i % 10), first + i + late_ms[i] / 1e3});
+    }
+    lines.push_back(
+        {"Seu iPod/iPhone deve estar em modo DFU agora !!! ", first + 20 + dfu_late_ms / 1e3});
+    return lines;
+}
+
+TEST(CountTiming, ReadsLatenessGapsLengthsAndDriftFromTheArrivals) {
+    std::vector<double> late_ms(20, 0.0);
+    late_ms[5] = 4;   // one line held back by 4 ms
+    late_ms[10] = 2;  // the second count starts 2 ms late
+    const auto timing = bench::read_count_timing(run_with(late_ms, 1.5, 7));
+    ASSERT_TRUE(timing);
+    ASSERT_EQ(timing->line_late_ms.size(), 20u);
+    EXPECT_NEAR(timing->line_late_ms[5], 4, 1e-6);
+    ASSERT_EQ(timing->gaps_ms.size(), 19u);
+    EXPECT_NEAR(timing->gaps_ms[4], 1004, 1e-6);
+    EXPECT_NEAR(timing->gaps_ms[5], 996, 1e-6);
+    EXPECT_NEAR(timing->count_length_s[0], 10.0015, 1e-9);
+    EXPECT_NEAR(timing->count_length_s[1], 10.005, 1e-9);
+    EXPECT_NEAR(timing->release_late_ms, 1.5, 1e-6);
+    EXPECT_NEAR(timing->dfu_late_ms, 7, 1e-6);
+}
+
+TEST(CountTiming, RefusesAnOutputWithoutBothCountsAndTheirMessages) {
+    auto lines = run_with(std::vector<double>(20, 0.0), 0, 0);
+    auto without = [&lines](const std::string &text) {
+        auto kept = lines;
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->text.rfind(text, 0) == 0) {
+                kept.erase(it);
+                break;
+            }
+        return kept;
+    };
+    EXPECT_FALSE(bench::read_count_timing(without("7")));
+    EXPECT_FALSE(bench::read_count_timing(without("Agora solte")));
+    EXPECT_FALSE(bench::read_count_timing(without("Seu iPod")));
+    EXPECT_FALSE(bench::read_count_timing({}));
+}
+
+TEST(Summary, GivesNearestRankOrderStatistics) {
+    struct Case {
+        std::vector<double> sample;
+        double min, median, p99, max;
+    };
+    std::vector<double> hundred;
+    for (int i = 100; i >= 1; --i) hundred.push_back(i);
+    for (const Case &c : {Case{{7}, 7, 7, 7, 7}, Case{{4, 1, 3, 2}, 1, 2.5, 4, 4},
+                          Case{hundred, 1, 50.5, 99, 100}, Case{{}, 0, 0, 0, 0}}) {
+        const auto s = bench::summarize(c.sample);
+        EXPECT_EQ(s.size, c.sample.size());
+        EXPECT_EQ(s.min, c.min);
+        EXPECT_EQ(s.median, c.median);
+        EXPECT_EQ(s.p99, c.p99);
+        EXPECT_EQ(s.max, c.max);
+    }
+}
+
+}  // namespace
