@@ -28,7 +28,8 @@ struct Options {
 
 Options parse(int argc, char **argv) {
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
+        if (i + 1 == argc) throw std::invalid_argument(std::string("no count for ") + argv[i]);
         const int value = std::atoi(argv[i + 1]);
         if (value < 1) throw std::invalid_argument(std::string("bad count for ") + argv[i]);
         if (!std::strcmp(argv[i], "--waits"))

@@ -74,14 +74,17 @@ TimedRun run_timed(const std::vector<std::string> &argv, std::string_view input)
 
     pid_t pid = -1;
     const auto started = Clock::now();
+    int spawn_error = 0;
     {
         SpawnSetup setup(in[0], out[1]);
-        errno = posix_spawn(&pid, args[0], &setup.actions, &setup.attributes, args.data(), environ);
+        spawn_error =
+            posix_spawn(&pid, args[0], &setup.actions, &setup.attributes, args.data(), environ);
     }
-    const int spawn_error = errno;
     close(in[0]);
     close(out[1]);
-    if (pid < 0) {
+    if (spawn_error != 0) {  // posix_spawn returns its error, and leaves pid undefined
+        close(in[1]);
+        close(out[0]);
         errno = spawn_error;
         fail(args[0]);
     }
