@@ -4,7 +4,8 @@
 #include <csignal>
 #include <thread>
 
-#include "child_process.h"
+#include "piped_run.h"
+#include "pty_session.h"
 #include "script_texts.h"
 
 namespace {
@@ -13,6 +14,12 @@ using namespace std::chrono_literals;
 using child::ExitStatus;
 
 const std::string driver = COMMAND_DRIVER_PATH;
+
+child::TerminalOptions stdout_on_a_pipe() {
+    child::TerminalOptions options;
+    options.stdout_to_pipe = true;
+    return options;
+}
 
 TEST(CommandInterpreter, AnythingButTitleOrPauseFailsAndDoesNothing) {
     const auto run = child::run_piped(
@@ -23,7 +30,8 @@ TEST(CommandInterpreter, AnythingButTitleOrPauseFailsAndDoesNothing) {
 }
 
 TEST(CommandInterpreter, TitleGoesToTheTerminalAndNotToStandardOutput) {
-    child::PtySession session({driver, "TITLE Trelvix - by Xelto - trelvix.example "}, true);
+    child::PtySession session({driver, "TITLE Trelvix - by Xelto - trelvix.example "},
+                              stdout_on_a_pipe());
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
     EXPECT_EQ(session.piped_stdout(), "");
     // Status 0, then the user's title back at exit.
@@ -31,7 +39,7 @@ TEST(CommandInterpreter, TitleGoesToTheTerminalAndNotToStandardOutput) {
 }
 
 TEST(CommandInterpreter, TitleDropsControlBytesThatWouldReachTheTerminalRaw) {
-    child::PtySession session({driver, "TITLE a\033]0;b\ac\x7f"}, true);
+    child::PtySession session({driver, "TITLE a\033]0;b\ac\x7f"}, stdout_on_a_pipe());
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
     EXPECT_EQ(session.screen(), "\033[22;0t\033]0;a]0;bc\a0\r\n" + texts::title_restored);
 }
@@ -77,8 +85,8 @@ TEST(PauseOnATerminal, WaitsForAKeyAndLeavesNoneOfItsBytesBehind) {
 
     session.type("\033[A");  // an arrow key: three bytes
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
-    EXPECT_EQ(session.unread_input(), 0);
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+    EXPECT_EQ(session.unread_input(), "");
     EXPECT_EQ(session.screen(), texts::pause_prompt + "\r\n0\r\n");  // no echo of the key
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "piped_run.h"
 #include "script_texts.h"
 
 namespace {

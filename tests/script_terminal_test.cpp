@@ -4,7 +4,7 @@
 #include <csignal>
 #include <thread>
 
-#include "child_process.h"
+#include "pty_session.h"
 #include "script_texts.h"
 
 namespace {
@@ -39,8 +39,8 @@ TEST(OnATerminal, PauseWaitsForAKeyAndAnArrowLeavesNothingBehind) {
 
     session.type("\033[B");
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
-    EXPECT_EQ(session.unread_input(), 0) << "bytes of the key would reach the shell";
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+    EXPECT_EQ(session.unread_input(), "") << "bytes of the key would reach the shell";
     EXPECT_EQ(session.screen(), texts::title + prompt_shown + "s\r\n" +
                                     texts::with_crlf(texts::after_consent()) +
                                     texts::title_restored);

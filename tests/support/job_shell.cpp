@@ -1,0 +1,80 @@
+#include "job_shell.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace job_shell {
+namespace {
+
+void report(int fd, Report::Kind kind, int value) {
+    const Report record{kind, value};
+    (void)!write(fd, &record, sizeof record);  // a pipe takes a record this small whole
+}
+
+[[noreturn]] void start_job(const Setup &setup, int terminal, const child::Command &command) {
+    setpgid(0, 0);
+    tcsetpgrp(terminal, getpid());  // the shell does so too; whichever comes first
+    dup2(terminal, STDIN_FILENO);
+    dup2(setup.stdout_fd >= 0 ? setup.stdout_fd : terminal, STDOUT_FILENO);
+    dup2(terminal, STDERR_FILENO);
+    for (int fd : {terminal, setup.stdout_fd, setup.commands, setup.reports})
+        if (fd > STDERR_FILENO) close(fd);
+    child::exec_as_a_shell_would(command);
+}
+
+// Carries out the test's commands until it closes the pipe; false then.
+bool obey(const Setup &setup, int terminal, pid_t job, bool ended) {
+    pollfd commands{setup.commands, POLLIN, 0};
+    if (poll(&commands, 1, 5) <= 0) return true;
+    char command = 0;
+    if (read(setup.commands, &command, 1) <= 0) return false;
+    if (command == continue_in_foreground && !ended) {
+        tcsetpgrp(terminal, job);
+        kill(-job, SIGCONT);
+    }
+    return true;
+}
+
+}  // namespace
+
+void run(const Setup &setup, const child::Command &command) {
+    setsid();
+    const int terminal = open(setup.terminal.c_str(), O_RDWR);  // the controlling terminal now
+    ioctl(terminal, TIOCSCTTY, 0);                              // as macOS needs it said
+    // As an interactive shell: its own terminal access never stops it, and keys don't end it.
+    for (int signal_number : {SIGTTOU, SIGTTIN, SIGTSTP, SIGINT, SIGQUIT})
+        std::signal(signal_number, SIG_IGN);
+
+    const pid_t job = fork();
+    if (job < 0) _exit(1);  // the test sees the shell end without a report
+    if (job == 0) start_job(setup, terminal, command);
+    if (setup.stdout_fd >= 0) close(setup.stdout_fd);  // the program's alone, so it sees an end
+    setpgid(job, job);
+    tcsetpgrp(terminal, job);
+    report(setup.reports, Report::started, job);
+
+    bool ended = false;
+    while (obey(setup, terminal, job, ended)) {
+        int raw = 0;
+        if (ended || waitpid(job, &raw, WNOHANG | WUNTRACED) != job) continue;
+        tcsetpgrp(terminal, getpgrp());
+        if (WIFSTOPPED(raw)) {
+            report(setup.reports, Report::stopped, WSTOPSIG(raw));
+        } else {
+            report(setup.reports, Report::ended, raw);
+            ended = true;
+        }
+    }
+    if (!ended) {
+        kill(-job, SIGKILL);
+        waitpid(job, nullptr, 0);
+    }
+    _exit(0);
+}
+
+}  // namespace job_shell

@@ -1,0 +1,187 @@
+#include "pty_session.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include "job_shell.h"
+
+namespace child {
+
+PtySession::PtySession(const std::vector<std::string> &argv, TerminalOptions options) {
+    std::signal(SIGPIPE, SIG_IGN);  // a command to a shell that has gone fails, and says so
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) fail("posix_openpt");
+    const winsize size{24, options.columns, 0, 0};
+    ioctl(master_, TIOCSWINSZ, &size);
+    const std::string slave_name = ptsname(master_);
+    // Held open here too, to read the terminal's modes and input from its own side.
+    slave_ = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+    if (slave_ < 0) fail("open pty slave");
+    initial_modes_ = modes();
+
+    int out[2] = {-1, -1}, commands[2], reports[2];
+    if (options.stdout_to_pipe) pipe_or_fail(out);
+    pipe_or_fail(commands);
+    pipe_or_fail(reports);
+    Command command{argv, options.environment, options.ignored_signals};
+    command.environment.insert(command.environment.begin(), "TERM=" + options.term);
+
+    shell_ = fork();
+    if (shell_ < 0) fail("fork");
+    if (shell_ == 0) {
+        for (int fd : {master_, slave_, out[0], commands[1], reports[0]})
+            if (fd >= 0) close(fd);
+        job_shell::run({slave_name, out[1], commands[0], reports[1]}, command);
+    }
+    for (int fd : {out[1], commands[0], reports[1]})
+        if (fd >= 0) close(fd);
+    stdout_pipe_ = out[0];
+    commands_ = commands[1];
+    reports_ = reports[0];
+
+    const auto deadline = Clock::now() + 10s;
+    while (program_ <= 0 && Clock::now() < deadline) read_reports(100ms);
+    if (program_ <= 0) {
+        close(commands_);
+        waitpid(shell_, nullptr, 0);
+        throw std::runtime_error("the job shell did not start the program");
+    }
+}
+
+PtySession::~PtySession() {
+    if (state_ != State::ended && program_ > 0) kill(program_, SIGKILL);
+    close(commands_);  // the shell ends with it
+    waitpid(shell_, nullptr, 0);
+    for (int fd : {master_, slave_, stdout_pipe_, reports_})
+        if (fd >= 0) close(fd);
+}
+
+void PtySession::read_reports(Clock::duration timeout) {
+    if (!read_some(reports_, report_bytes_, timeout) && state_ != State::ended)
+        throw std::runtime_error("the job shell ended before the program did");
+    while (report_bytes_.size() >= sizeof(job_shell::Report)) {
+        job_shell::Report report{};
+        std::memcpy(&report, report_bytes_.data(), sizeof report);
+        report_bytes_.erase(0, sizeof report);
+        switch (report.kind) {
+            case job_shell::Report::started:
+                program_ = report.value;
+                break;
+            case job_shell::Report::stopped:
+                state_ = State::stopped;
+                break;
+            case job_shell::Report::ended:
+                state_ = State::ended;
+                raw_status_ = report.value;
+                break;
+        }
+    }
+}
+
+void PtySession::type(std::string_view keys) {
+    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) fail("type");
+}
+
+void PtySession::read_available(Clock::duration timeout) { read_some(master_, screen_, timeout); }
+
+bool PtySession::read_until(std::string_view text, Clock::duration timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (screen_.find(text) == std::string::npos) {
+        if (Clock::now() >= deadline) return false;
+        read_available(50ms);
+    }
+    return true;
+}
+
+std::string PtySession::piped_stdout() {
+    std::string out;
+    while (read_some(stdout_pipe_, out, 1s)) {
+    }
+    return out;
+}
+
+bool PtySession::running() {
+    read_reports(0s);
+    return state_ != State::ended;
+}
+
+void PtySession::send_signal(int signal) { kill(program_, signal); }
+
+ExitStatus PtySession::wait_for_exit(Clock::duration timeout) {
+    const auto deadline = Clock::now() + timeout;
+    bool killed = false;
+    while (state_ != State::ended) {
+        if (!killed && Clock::now() >= deadline) {
+            kill(program_, SIGKILL);
+            killed = true;
+        }
+        read_available(5ms);
+        read_reports(5ms);
+    }
+    while (true) {  // the rest of what it wrote before it ended
+        const auto before = screen_.size();
+        read_available(20ms);
+        if (screen_.size() == before) break;
+    }
+    return ExitStatus::from_wait(raw_status_);
+}
+
+bool PtySession::wait_until_stopped(Clock::duration timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (state_ == State::running && Clock::now() < deadline) {
+        read_available(5ms);
+        read_reports(5ms);
+    }
+    return state_ == State::stopped;
+}
+
+void PtySession::continue_in_foreground() {
+    state_ = State::running;
+    if (write(commands_, &job_shell::continue_in_foreground, 1) != 1) fail("continue");
+}
+
+termios PtySession::modes() const {
+    termios modes{};
+    tcgetattr(slave_, &modes);
+    return modes;
+}
+
+bool PtySession::wait_for_single_key_modes(Clock::duration timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (modes().c_lflag & ICANON) {
+        if (Clock::now() >= deadline) return false;
+        read_available(10ms);
+    }
+    return true;
+}
+
+std::string PtySession::unread_input() {
+    const termios as_found = modes();
+    termios raw = as_found;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(slave_, TCSANOW, &raw);
+    std::string left;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = read(slave_, buffer, sizeof buffer)) > 0)
+        left.append(buffer, static_cast<size_t>(got));
+    tcsetattr(slave_, TCSANOW, &as_found);
+    return left;
+}
+
+bool same_modes(const termios &a, const termios &b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+}  // namespace child

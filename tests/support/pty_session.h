@@ -1,0 +1,76 @@
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "process.h"
+
+// Runs a real program as a person at a terminal would: on a new pseudo-terminal, as the
+// foreground job of a job-control shell that leads the terminal's session.
+namespace child {
+
+struct TerminalOptions {
+    bool stdout_to_pipe = false;  // standard output to a pipe rather than the terminal
+    std::string term = "xterm-256color";
+    std::vector<std::string> environment;  // more "NAME=value", as in Command
+    std::vector<int> ignored_signals;
+    unsigned short columns = 80;
+};
+
+class PtySession {
+  public:
+    explicit PtySession(const std::vector<std::string> &argv, TerminalOptions options = {});
+    ~PtySession();
+    PtySession(const PtySession &) = delete;
+    PtySession &operator=(const PtySession &) = delete;
+
+    void type(std::string_view keys);
+    // Reads terminal output until it holds `text`; false at the timeout.
+    bool read_until(std::string_view text, Clock::duration timeout = 60s);
+    // Everything the terminal has shown so far.
+    const std::string &screen() const { return screen_; }
+    // Everything written to the piped standard output, once the child has closed it.
+    std::string piped_stdout();
+
+    bool running();
+    void send_signal(int signal);
+    ExitStatus wait_for_exit(Clock::duration timeout = 60s);
+    // Job control: true once the program has stopped and the shell has the terminal again.
+    bool wait_until_stopped(Clock::duration timeout = 10s);
+    void continue_in_foreground();
+
+    // The terminal's modes before the child started, and as they stand now.
+    const termios &initial_modes() const { return initial_modes_; }
+    termios modes() const;
+    // Waits until canonical mode is off, as it is while a key is awaited; false at the timeout.
+    bool wait_for_single_key_modes(Clock::duration timeout = 10s);
+    // The input no one has read, read with canonical mode off so that a partial line counts.
+    std::string unread_input();
+
+  private:
+    void read_available(Clock::duration timeout);
+    void read_reports(Clock::duration timeout);
+
+    enum class State { running, stopped, ended };
+    pid_t shell_ = -1;
+    pid_t program_ = -1;
+    int master_ = -1;
+    int slave_ = -1;
+    int stdout_pipe_ = -1;
+    int commands_ = -1;
+    int reports_ = -1;
+    State state_ = State::running;
+    int raw_status_ = 0;
+    std::string report_bytes_;
+    termios initial_modes_{};
+    std::string screen_;
+};
+
+// Compares the parts of two terminal modes that a program can change.
+bool same_modes(const termios &a, const termios &b);
+
+}  // namespace child
