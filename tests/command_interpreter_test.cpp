@@ -75,7 +75,17 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PauseOffATerminal,
                                          PipedPause{"\n", child::InputEnd::kept_open},
                                          PipedPause{"", child::InputEnd::closed}));
 
-TEST(PauseOnATerminal, WaitsForAKeyAndLeavesNoneOfItsBytesBehind) {
+// A key as it reaches the terminal: in one write, or in pieces with a pause between them, as
+// over a slow link.
+struct Key {
+    const char *name;
+    std::vector<std::string> pieces;
+};
+void PrintTo(const Key &key, std::ostream *out) { *out << key.name; }
+
+class PauseOnATerminal : public testing::TestWithParam<Key> {};
+
+TEST_P(PauseOnATerminal, WaitsForAKeyAndLeavesNoneOfItsBytesBehind) {
     child::PtySession session({driver, "PAUSE"});
     ASSERT_TRUE(session.read_until(texts::pause_prompt));
     std::this_thread::sleep_for(300ms);
@@ -83,12 +93,24 @@ TEST(PauseOnATerminal, WaitsForAKeyAndLeavesNoneOfItsBytesBehind) {
     EXPECT_FALSE(child::same_modes(session.modes(), session.initial_modes()))
         << "canonical mode and echo go off";
 
-    session.type("\033[A");  // an arrow key: three bytes
+    for (const auto &piece : GetParam().pieces) {
+        if (&piece != &GetParam().pieces.front()) std::this_thread::sleep_for(150ms);
+        session.type(piece);
+    }
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
-    EXPECT_EQ(session.unread_input(), "");
+    EXPECT_EQ(session.unread_input(), "") << "these bytes would reach the shell";
     EXPECT_EQ(session.screen(), texts::pause_prompt + "\r\n0\r\n");  // no echo of the key
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PauseOnATerminal,
+    testing::Values(Key{"Letter", {"x"}}, Key{"Arrow", {"\033[A"}},
+                    Key{"ArrowSplit", {"\033", "[B"}}, Key{"CtrlArrowSplit", {"\033[1;", "5C"}},
+                    Key{"FunctionKeySplit", {"\033O", "P"}}, Key{"AltLetterSplit", {"\033", "x"}},
+                    Key{"CedillaSplit", {"\xc3", "\xa7"}}, Key{"Escape", {"\033"}},
+                    Key{"LetterWithTypeAhead", {"xyz\r"}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct Interruption {
     int signal;
@@ -117,7 +139,51 @@ INSTANTIATE_TEST_SUITE_P(Signals, PauseInterrupted,
                          testing::Values(Interruption{SIGINT, "\x03", "CtrlC"},
                                          Interruption{SIGQUIT, "\x1c", "CtrlBackslash"},
                                          Interruption{SIGTERM, "", "Term"},
-                                         Interruption{SIGHUP, "", "Hangup"}),
+                                         Interruption{SIGHUP, "", "Hangup"},
+                                         Interruption{SIGUSR1, "", "User1"},
+                                         Interruption{SIGALRM, "", "Alarm"},
+                                         Interruption{SIGXCPU, "", "CpuTimeLimit"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+const std::string title_oi = "\033[22;0t\033]0;oi\a";
+
+TEST(PauseOnATerminal, EndsOnSigtermWhileStoppedInTheBackgroundAsKillDoesForAStoppedJob) {
+    child::PtySession session({driver, "TITLE oi", "PAUSE"});
+    ASSERT_TRUE(session.read_until(texts::pause_prompt));
+    session.type("\x1a");
+    ASSERT_TRUE(session.wait_until_stopped());
+    session.send_signal(SIGTERM);
+    session.send_signal(SIGCONT);
+    EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::killed_by(SIGTERM));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+    EXPECT_EQ(session.screen(), title_oi + "0\r\n" + texts::pause_prompt + texts::title_restored)
+        << "in the background it takes nothing back";
+}
+
+TEST(PauseOnATerminal, EndsOnSigtermWhileTheOutputIsStoppedWithCtrlS) {
+    child::PtySession session({driver, "TITLE oi", "PAUSE"});
+    ASSERT_TRUE(session.read_until(texts::pause_prompt));
+    session.type("\x13");
+    std::this_thread::sleep_for(100ms);
+    session.send_signal(SIGTERM);
+    EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::killed_by(SIGTERM));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+}
+
+TEST(PauseOnATerminal, KeepsASignalIgnoredAtStartIgnored) {
+    child::TerminalOptions nohup;
+    nohup.ignored_signals = {SIGHUP};
+    child::PtySession session({driver, "PAUSE"}, nohup);
+    ASSERT_TRUE(session.read_until(texts::pause_prompt));
+    session.send_signal(SIGHUP);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(session.running()) << "as nohup asked";
+    session.type("x");
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+}
 
 }  // namespace

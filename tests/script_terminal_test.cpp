@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <thread>
+#include <vector>
 
 #include "pty_session.h"
 #include "script_texts.h"
@@ -46,6 +47,16 @@ TEST(OnATerminal, PauseWaitsForAKeyAndAnArrowLeavesNothingBehind) {
                                     texts::title_restored);
 }
 
+TEST(OnATerminal, DumbTerminalGetsNoEscapeSequenceAtAll) {
+    child::TerminalOptions dumb;
+    dumb.term = "dumb";
+    child::PtySession session({program}, dumb);
+    ASSERT_TRUE(session.read_until(prompt_shown));
+    session.type("n\r");
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_EQ(session.screen(), prompt_shown + "n\r\n");
+}
+
 struct Moment {
     const char *name;
     std::string shown_before_ctrl_c;
@@ -66,6 +77,53 @@ TEST_P(CtrlC, LeavesTheTerminalAsItWasAndEndsByTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, CtrlC,
+                         testing::Values(Moment{"DuringTheFirstCount", "\r\n8\r\n"},
+                                         Moment{"AtThePause", texts::pause_prompt}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+std::string without(std::string text, const std::vector<std::string> &parts) {
+    for (const auto &part : parts)
+        for (size_t at; (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());
+    return text;
+}
+
+size_t occurrences(const std::string &text, const std::string &part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+class CtrlZ : public testing::TestWithParam<Moment> {};
+
+// As under a shell that leaves the terminal alone while a job is stopped: what the user then
+// types at the shell must show, and the title must be the user's.
+TEST_P(CtrlZ, GivesTheTerminalBackWhileStoppedAndTakesItAgainInTheForeground) {
+    child::PtySession session({program});
+    ASSERT_TRUE(session.read_until(prompt_shown));
+    session.type("s\r");
+    ASSERT_TRUE(session.read_until(GetParam().shown_before_ctrl_c, 60s));
+    session.type("\x1a");
+    ASSERT_TRUE(session.wait_until_stopped());
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+    EXPECT_TRUE(session.read_until(texts::title_restored, 1s));
+    EXPECT_EQ(occurrences(session.screen(), texts::title_restored), 1u);
+
+    session.continue_in_foreground();
+    ASSERT_TRUE(session.read_until(texts::pause_prompt, 60s));
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    session.type("x");  // one key, no Enter
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+    EXPECT_EQ(session.unread_input(), "");
+    EXPECT_EQ(occurrences(session.screen(), texts::title), 2u) << "the title is set again";
+    EXPECT_TRUE(ends_with(session.screen(), texts::title_restored));
+    // Ctrl-Z during the count is echoed, as the terminal does in canonical mode.
+    EXPECT_EQ(without(session.screen(), {texts::title, texts::title_restored, "^Z"}),
+              prompt_shown + "s\r\n" + texts::with_crlf(texts::after_consent()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CtrlZ,
                          testing::Values(Moment{"DuringTheFirstCount", "\r\n8\r\n"},
                                          Moment{"AtThePause", texts::pause_prompt}),
                          [](const auto &info) { return std::string(info.param.name); });
