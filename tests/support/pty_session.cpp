@@ -15,18 +15,34 @@
 
 namespace child {
 
-PtySession::PtySession(const std::vector<std::string> &argv, TerminalOptions options) {
+PtySession::PtySession(const std::vector<std::string> &argv, const TerminalOptions &options) {
     std::signal(SIGPIPE, SIG_IGN);  // a command to a shell that has gone fails, and says so
+    const std::string terminal = open_terminal(options.columns);
+    start_job_shell(terminal, argv, options);
+    const auto deadline = Clock::now() + 10s;
+    while (program_ <= 0 && Clock::now() < deadline) read_reports(100ms);
+    if (program_ <= 0) {
+        close(commands_);
+        waitpid(shell_, nullptr, 0);
+        throw std::runtime_error("the job shell did not start the program");
+    }
+}
+
+std::string PtySession::open_terminal(unsigned short columns) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) fail("posix_openpt");
-    const winsize size{24, options.columns, 0, 0};
+    const winsize size{24, columns, 0, 0};
     ioctl(master_, TIOCSWINSZ, &size);
     const std::string slave_name = ptsname(master_);
     // Held open here too, to read the terminal's modes and input from its own side.
     slave_ = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
     if (slave_ < 0) fail("open pty slave");
     initial_modes_ = modes();
+    return slave_name;
+}
 
+void PtySession::start_job_shell(const std::string &terminal, const std::vector<std::string> &argv,
+                                 const TerminalOptions &options) {
     int out[2] = {-1, -1}, commands[2], reports[2];
     if (options.stdout_to_pipe) pipe_or_fail(out);
     pipe_or_fail(commands);
@@ -39,21 +55,13 @@ PtySession::PtySession(const std::vector<std::string> &argv, TerminalOptions opt
     if (shell_ == 0) {
         for (int fd : {master_, slave_, out[0], commands[1], reports[0]})
             if (fd >= 0) close(fd);
-        job_shell::run({slave_name, out[1], commands[0], reports[1]}, command);
+        job_shell::run({terminal, out[1], commands[0], reports[1]}, command);
     }
     for (int fd : {out[1], commands[0], reports[1]})
         if (fd >= 0) close(fd);
     stdout_pipe_ = out[0];
     commands_ = commands[1];
     reports_ = reports[0];
-
-    const auto deadline = Clock::now() + 10s;
-    while (program_ <= 0 && Clock::now() < deadline) read_reports(100ms);
-    if (program_ <= 0) {
-        close(commands_);
-        waitpid(shell_, nullptr, 0);
-        throw std::runtime_error("the job shell did not start the program");
-    }
 }
 
 PtySession::~PtySession() {

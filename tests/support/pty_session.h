@@ -23,7 +23,7 @@ struct TerminalOptions {
 
 class PtySession {
   public:
-    explicit PtySession(const std::vector<std::string> &argv, TerminalOptions options = {});
+    explicit PtySession(const std::vector<std::string> &argv, const TerminalOptions &options = {});
     ~PtySession();
     PtySession(const PtySession &) = delete;
     PtySession &operator=(const PtySession &) = delete;
@@ -52,6 +52,9 @@ class PtySession {
     std::string unread_input();
 
   private:
+    std::string open_terminal(unsigned short columns);  // returns the slave's name
+    void start_job_shell(const std::string &terminal, const std::vector<std::string> &argv,
+                         const TerminalOptions &options);
     void read_available(Clock::duration timeout);
     void read_reports(Clock::duration timeout);
 
