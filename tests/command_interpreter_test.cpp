@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <thread>
+#include <vector>
 
 #include "piped_run.h"
 #include "pty_session.h"
@@ -145,13 +146,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, PauseInterrupted,
                                          Interruption{SIGXCPU, "", "CpuTimeLimit"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-}  // namespace
-
-namespace {
-
 const std::string title_oi = "\033[22;0t\033]0;oi\a";
 
-TEST(PauseOnATerminal, EndsOnSigtermWhileStoppedInTheBackgroundAsKillDoesForAStoppedJob) {
+TEST(PauseUnderAShell, EndsOnSigtermWhileStoppedInTheBackgroundAsKillDoesForAStoppedJob) {
     child::PtySession session({driver, "TITLE oi", "PAUSE"});
     ASSERT_TRUE(session.read_until(texts::pause_prompt));
     session.type("\x1a");
@@ -164,7 +161,7 @@ TEST(PauseOnATerminal, EndsOnSigtermWhileStoppedInTheBackgroundAsKillDoesForASto
         << "in the background it takes nothing back";
 }
 
-TEST(PauseOnATerminal, EndsOnSigtermWhileTheOutputIsStoppedWithCtrlS) {
+TEST(PauseUnderAShell, EndsOnSigtermWhileTheOutputIsStoppedWithCtrlS) {
     child::PtySession session({driver, "TITLE oi", "PAUSE"});
     ASSERT_TRUE(session.read_until(texts::pause_prompt));
     session.type("\x13");
@@ -174,7 +171,7 @@ TEST(PauseOnATerminal, EndsOnSigtermWhileTheOutputIsStoppedWithCtrlS) {
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
 }
 
-TEST(PauseOnATerminal, KeepsASignalIgnoredAtStartIgnored) {
+TEST(PauseUnderAShell, KeepsASignalIgnoredAtStartIgnored) {
     child::TerminalOptions nohup;
     nohup.ignored_signals = {SIGHUP};
     child::PtySession session({driver, "PAUSE"}, nohup);

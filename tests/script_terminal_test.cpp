@@ -59,7 +59,7 @@ TEST(OnATerminal, DumbTerminalGetsNoEscapeSequenceAtAll) {
 
 struct Moment {
     const char *name;
-    std::string shown_before_ctrl_c;
+    std::string shown_before_the_keys;
 };
 void PrintTo(const Moment &moment, std::ostream *out) { *out << moment.name; }
 
@@ -69,7 +69,7 @@ TEST_P(CtrlC, LeavesTheTerminalAsItWasAndEndsByTheSignal) {
     child::PtySession session({program});
     ASSERT_TRUE(session.read_until(prompt_shown));
     session.type("s\r");
-    ASSERT_TRUE(session.read_until(GetParam().shown_before_ctrl_c, 60s));
+    ASSERT_TRUE(session.read_until(GetParam().shown_before_the_keys, 60s));
     session.type("\x03");
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::killed_by(SIGINT));
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
@@ -102,7 +102,7 @@ TEST_P(CtrlZ, GivesTheTerminalBackWhileStoppedAndTakesItAgainInTheForeground) {
     child::PtySession session({program});
     ASSERT_TRUE(session.read_until(prompt_shown));
     session.type("s\r");
-    ASSERT_TRUE(session.read_until(GetParam().shown_before_ctrl_c, 60s));
+    ASSERT_TRUE(session.read_until(GetParam().shown_before_the_keys, 60s));
     session.type("\x1a");
     ASSERT_TRUE(session.wait_until_stopped());
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
