@@ -63,23 +63,29 @@ struct Moment {
 };
 void PrintTo(const Moment &moment, std::ostream *out) { *out << moment.name; }
 
+const auto moments = testing::Values(Moment{"DuringTheFirstCount", "\r\n8\r\n"},
+                                     Moment{"AtThePause", texts::pause_prompt});
+std::string name_of(const testing::TestParamInfo<Moment> &info) { return info.param.name; }
+
+// Answers S, then waits until the moment has come.
+bool consent_and_reach(child::PtySession &session, const Moment &moment) {
+    if (!session.read_until(prompt_shown)) return false;
+    session.type("s\r");
+    return session.read_until(moment.shown_before_the_keys, 60s);
+}
+
 class CtrlC : public testing::TestWithParam<Moment> {};
 
 TEST_P(CtrlC, LeavesTheTerminalAsItWasAndEndsByTheSignal) {
     child::PtySession session({program});
-    ASSERT_TRUE(session.read_until(prompt_shown));
-    session.type("s\r");
-    ASSERT_TRUE(session.read_until(GetParam().shown_before_the_keys, 60s));
+    ASSERT_TRUE(consent_and_reach(session, GetParam()));
     session.type("\x03");
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::killed_by(SIGINT));
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
     EXPECT_TRUE(ends_with(session.screen(), texts::title_restored));
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, CtrlC,
-                         testing::Values(Moment{"DuringTheFirstCount", "\r\n8\r\n"},
-                                         Moment{"AtThePause", texts::pause_prompt}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments, CtrlC, moments, name_of);
 
 std::string without(std::string text, const std::vector<std::string> &parts) {
     for (const auto &part : parts)
@@ -100,9 +106,7 @@ class CtrlZ : public testing::TestWithParam<Moment> {};
 // types at the shell must show, and the title must be the user's.
 TEST_P(CtrlZ, GivesTheTerminalBackWhileStoppedAndTakesItAgainInTheForeground) {
     child::PtySession session({program});
-    ASSERT_TRUE(session.read_until(prompt_shown));
-    session.type("s\r");
-    ASSERT_TRUE(session.read_until(GetParam().shown_before_the_keys, 60s));
+    ASSERT_TRUE(consent_and_reach(session, GetParam()));
     session.type("\x1a");
     ASSERT_TRUE(session.wait_until_stopped());
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
@@ -123,9 +127,6 @@ TEST_P(CtrlZ, GivesTheTerminalBackWhileStoppedAndTakesItAgainInTheForeground) {
               prompt_shown + "s\r\n" + texts::with_crlf(texts::after_consent()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, CtrlZ,
-                         testing::Values(Moment{"DuringTheFirstCount", "\r\n8\r\n"},
-                                         Moment{"AtThePause", texts::pause_prompt}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments, CtrlZ, moments, name_of);
 
 }  // namespace
