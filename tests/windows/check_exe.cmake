@@ -1,5 +1,5 @@
-# Fails unless the .exe imports no DLL beyond Windows' own and carries no symbols, so that it runs
-# on a PC without MinGW and ships no more than it needs.
+# Fails unless the .exe imports no DLL beyond Windows' own, carries no symbols and stays under
+# 1 MB, so that it runs on a PC without MinGW and ships no more than it needs.
 # Usage: cmake -DOBJDUMP=... -DEXE=... -P check_exe.cmake
 cmake_minimum_required(VERSION 3.25)
 set(windows_own kernel32.dll msvcrt.dll)
@@ -24,4 +24,9 @@ endforeach()
 string(FIND "${headers}" "symbols stripped" stripped)
 if(stripped EQUAL -1)
     message(SEND_ERROR "${EXE} is not stripped")
+endif()
+
+file(SIZE ${EXE} size)
+if(size GREATER_EQUAL 1048576)
+    message(SEND_ERROR "${EXE} has grown to ${size} bytes, over 1 MB")
 endif()
