@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "count_pacing.h"
 #include "piped_run.h"
 #include "script_texts.h"
 
@@ -82,32 +83,13 @@ TEST(ClosedOutput, WritesFailQuietlyAndTheStatusStaysZero) {
 
 class Consent : public testing::TestWithParam<Answer> {};
 
-bool is_count(std::string text) {
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-long long milliseconds(child::Clock::duration time) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
-}
-
-// No count line may come before its second, counted from the start of the child; each must come
-// while it is live, counted from the prompt's arrival, rather than be held in a buffer.
+// The answer is there from the start, and the count is due once the prompt has come.
 void expect_paced(const std::vector<child::Line> &lines) {
-    std::vector<long long> counts_ms;
-    long long prompt_ms = -1;
-    for (const auto &line : lines) {
-        if (line.text.rfind("Quando estiver pronto", 0) == 0)
-            prompt_ms = milliseconds(line.arrival);
-        if (is_count(line.text)) counts_ms.push_back(milliseconds(line.arrival));
-    }
-    ASSERT_EQ(counts_ms.size(), 20u);
-    ASSERT_GE(prompt_ms, 0);
-    for (long long i = 0; i < 20; ++i) {
-        // A clock of whole milliseconds may end each second up to 1 ms short.
-        EXPECT_GE(counts_ms[i], i * 999) << "count line " << i << " came early";
-        EXPECT_LE(counts_ms[i], prompt_ms + i * 1000 + 3000) << "count line " << i << " came late";
-    }
+    const auto prompt = std::find_if(lines.begin(), lines.end(), [](const child::Line &line) {
+        return line.text.rfind("Quando estiver pronto", 0) == 0;
+    });
+    ASSERT_NE(prompt, lines.end());
+    pacing::expect_paced(lines, child::Clock::duration::zero(), prompt->arrival);
 }
 
 TEST_P(Consent, CountsBothPhasesOneLineASecondThenPauses) {

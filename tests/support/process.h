@@ -24,6 +24,7 @@ struct ExitStatus {
     bool operator==(const ExitStatus &other) const {
         return exited == other.exited && code == other.code && signal == other.signal;
     }
+    bool operator!=(const ExitStatus &other) const { return !(*this == other); }
 };
 std::ostream &operator<<(std::ostream &out, const ExitStatus &status);
 

@@ -1,13 +1,18 @@
 #include "pty_session.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -18,6 +23,7 @@ namespace child {
 PtySession::PtySession(const std::vector<std::string> &argv, const TerminalOptions &options) {
     std::signal(SIGPIPE, SIG_IGN);  // a command to a shell that has gone fails, and says so
     const std::string terminal = open_terminal(options.columns);
+    started_ = Clock::now();
     start_job_shell(terminal, argv, options);
     const auto deadline = Clock::now() + 10s;
     while (program_ <= 0 && Clock::now() < deadline) read_reports(100ms);
@@ -98,11 +104,30 @@ void PtySession::type(std::string_view keys) {
     if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) fail("type");
 }
 
-void PtySession::read_available(Clock::duration timeout) { read_some(master_, screen_, timeout); }
+void PtySession::read_available(Clock::duration timeout) {
+    const size_t before = screen_.size();
+    read_some(master_, screen_, timeout);
+    if (screen_.size() > before) arrivals_.push_back({screen_.size(), elapsed()});
+}
+
+Clock::duration PtySession::arrival_of(size_t offset) const {
+    const auto brought = std::upper_bound(
+        arrivals_.begin(), arrivals_.end(), offset,
+        [](size_t wanted, const Arrival &arrival) { return wanted < arrival.end; });
+    if (brought == arrivals_.end()) throw std::out_of_range("no such byte on the screen yet");
+    return brought->since_start;
+}
 
 bool PtySession::read_until(std::string_view text, Clock::duration timeout) {
+    return read_until(
+        [text](const std::string &screen) { return screen.find(text) != std::string::npos; },
+        timeout);
+}
+
+bool PtySession::read_until(const std::function<bool(const std::string &screen)> &shown,
+                            Clock::duration timeout) {
     const auto deadline = Clock::now() + timeout;
-    while (screen_.find(text) == std::string::npos) {
+    while (!shown(screen_)) {
         if (Clock::now() >= deadline) return false;
         read_available(50ms);
     }
@@ -185,6 +210,30 @@ std::string PtySession::unread_input() {
         left.append(buffer, static_cast<size_t>(got));
     tcsetattr(slave_, TCSANOW, &as_found);
     return left;
+}
+
+std::vector<pid_t> PtySession::others_on_terminal() const {
+    struct stat terminal {};
+    fstat(slave_, &terminal);
+    std::vector<pid_t> others;
+    DIR *processes = opendir("/proc");
+    if (!processes) return others;
+    while (const dirent *entry = readdir(processes)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0 || pid == shell_) continue;
+        std::ifstream stat_file("/proc/" + std::string(entry->d_name) + "/stat");
+        std::string line;
+        std::getline(stat_file, line);
+        // After "pid (name)": state, parent, group, session, then the terminal's device.
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        std::string state;
+        long parent = 0, group = 0, session = 0, device = -1;
+        if (fields >> state >> parent >> group >> session >> device &&
+            static_cast<dev_t>(device) == terminal.st_rdev)
+            others.push_back(pid);
+    }
+    closedir(processes);
+    return others;
 }
 
 bool same_modes(const termios &a, const termios &b) {

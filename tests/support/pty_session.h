@@ -3,6 +3,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +30,17 @@ class PtySession {
     PtySession &operator=(const PtySession &) = delete;
 
     void type(std::string_view keys);
-    // Reads terminal output until it holds `text`; false at the timeout.
+    // Reads terminal output until it holds `text`, or until `shown` holds for it; false at the
+    // timeout.
     bool read_until(std::string_view text, Clock::duration timeout = 60s);
+    bool read_until(const std::function<bool(const std::string &screen)> &shown,
+                    Clock::duration timeout);
     // Everything the terminal has shown so far.
     const std::string &screen() const { return screen_; }
+    // When the byte at `offset` of the screen arrived, and how long ago the program started,
+    // both counted from its start.
+    Clock::duration arrival_of(size_t offset) const;
+    Clock::duration elapsed() const { return Clock::now() - started_; }
     // Everything written to the piped standard output, once the child has closed it.
     std::string piped_stdout();
 
@@ -50,6 +58,9 @@ class PtySession {
     bool wait_for_single_key_modes(Clock::duration timeout = 10s);
     // The input no one has read, read with canonical mode off so that a partial line counts.
     std::string unread_input();
+    // The processes, beside the job shell, whose controlling terminal this is (read from
+    // Linux's /proc).
+    std::vector<pid_t> others_on_terminal() const;
 
   private:
     std::string open_terminal(unsigned short columns);  // returns the slave's name
@@ -71,6 +82,12 @@ class PtySession {
     std::string report_bytes_;
     termios initial_modes_{};
     std::string screen_;
+    struct Arrival {
+        size_t end;  // of the screen once the read that brought them was done
+        Clock::duration since_start;
+    };
+    std::vector<Arrival> arrivals_;
+    Clock::time_point started_;
 };
 
 // Compares the parts of two terminal modes that a program can change.

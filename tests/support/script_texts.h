@@ -5,9 +5,9 @@
 // What the program writes, as the tests expect it byte for byte.
 namespace texts {
 
-inline const std::string title =
-    "\033[22;0t"  // the user's title kept on xterm's stack
-    "\033]0;Trelvix - by Xelto - trelvix.example \a";
+inline const std::string window_title = "Trelvix - by Xelto - trelvix.example ";
+// The user's title kept on xterm's stack, then the program's.
+inline const std::string title = "\033[22;0t\033]0;" + window_title + "\a";
 inline const std::string title_restored = "\033[23;0t";
 
 inline const std::string intro =

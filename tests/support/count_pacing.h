@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "piped_run.h"
+
+// Whether the count lines of a confirmed run came one a second, as they were due.
+namespace pacing {
+
+// A line holding only a number, with or without a carriage return at its end.
+bool is_count(std::string text);
+
+// No count line may come before its second, counted from `could_start` (the earliest moment
+// at which the answer could have been read); each must come while it is live, within a loose
+// bound of its second counted from `should_start`, rather than be held in a buffer. Both are
+// counted from the child's start, as the lines' arrivals are.
+void expect_paced(const std::vector<child::Line> &lines, child::Clock::duration could_start,
+                  child::Clock::duration should_start);
+
+}  // namespace pacing
