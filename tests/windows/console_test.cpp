@@ -1,0 +1,102 @@
+// trelvix.exe in Wine's console, on a pseudo-terminal that is its controlling terminal: the
+// Windows program as a person at its console window sees it, with the real title, pause and
+// Ctrl-C of the platform.
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "console_screen.h"
+#include "count_pacing.h"
+#include "pty_session.h"
+#include "script_texts.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using child::Clock;
+using child::ExitStatus;
+
+// Wine's own, in the words of LC_ALL=C; no line end follows the key.
+const std::string pause_prompt = "Press any key to continue... ";
+
+child::TerminalOptions wine_console() {
+    child::TerminalOptions options;
+    options.environment = {"WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all", "LC_ALL=C"};
+    options.columns = 400;  // so that the console's own wrapping breaks no line
+    return options;
+}
+
+class InWinesConsole : public testing::Test {
+  protected:
+    child::PtySession session{{WINE64, TRELVIX_PATH}, wine_console()};
+
+    console::Screen screen() const { return console::read_screen(session.screen()); }
+
+    bool shows(const std::string &text, Clock::duration timeout = 60s) {
+        return session.read_until(
+            [&text](const std::string &output) {
+                return console::read_screen(output).text.find(text) != std::string::npos;
+            },
+            timeout);
+    }
+
+    // Keys typed before the console reads them itself would be echoed by the terminal, and
+    // their Enter would come as a line feed, which the console does not take for Enter. The
+    // first read can take seconds while Wine readies the console.
+    void type_once_read(std::string_view keys) {
+        ASSERT_TRUE(session.wait_for_single_key_modes(30s));
+        session.type(keys);
+    }
+
+    // The lines shown, each with the moment its line end arrived.
+    std::vector<child::Line> lines() const {
+        const console::Screen shown = screen();
+        std::vector<child::Line> lines;
+        size_t start = 0;
+        for (size_t end : shown.line_ends) {
+            const size_t line_end = shown.text.find('\n', start);
+            lines.push_back({shown.text.substr(start, line_end - start), session.arrival_of(end)});
+            start = line_end + 1;
+        }
+        return lines;
+    }
+
+    void expect_terminal_as_found() {
+        const auto deadline = Clock::now() + 10s;
+        while (!session.others_on_terminal().empty() && Clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(session.others_on_terminal(), std::vector<pid_t>{})
+            << "a process of Wine's console is left on the terminal";
+        EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+    }
+};
+
+TEST_F(InWinesConsole, ConfirmedRunNamesTheWindowOnceCountsLiveAndEndsOnOneKey) {
+    ASSERT_TRUE(shows(texts::intro));
+    ASSERT_NO_FATAL_FAILURE(type_once_read("s\r"));
+    const Clock::duration answered = session.elapsed();
+    ASSERT_TRUE(shows(pause_prompt));
+    std::this_thread::sleep_for(3s);
+    EXPECT_TRUE(session.running()) << "the pause must wait for a key";
+
+    ASSERT_NO_FATAL_FAILURE(type_once_read("x"));
+    EXPECT_EQ(session.wait_for_exit(5s), ExitStatus::with_code(0));
+    EXPECT_EQ(screen().osc_commands, std::vector<std::string>{"0;" + texts::window_title});
+    EXPECT_EQ(screen().text, texts::intro + "s\n" + texts::after_consent(pause_prompt));
+    pacing::expect_paced(lines(), answered, answered);
+    expect_terminal_as_found();
+}
+
+// Wine reports status 0 here, where Windows reports 0xC000013A: the status is left alone.
+TEST_F(InWinesConsole, CtrlCAtThePauseEndsItAndLeavesTheTerminalAsFound) {
+    ASSERT_TRUE(shows(texts::intro));
+    ASSERT_NO_FATAL_FAILURE(type_once_read("s\r"));
+    ASSERT_TRUE(shows(pause_prompt));
+
+    ASSERT_NO_FATAL_FAILURE(type_once_read("\x03"));
+    EXPECT_NE(session.wait_for_exit(10s), ExitStatus::killed_by(SIGKILL)) << "it did not end";
+    expect_terminal_as_found();
+}
+
+}  // namespace
