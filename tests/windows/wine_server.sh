@@ -5,22 +5,34 @@ set -eu
 action=$1 wine64=$2 wineserver=$3
 export WINEPREFIX=$4 WINEDEBUG=-all
 
+quietly() { "$@" </dev/null >/dev/null 2>&1; }
+
+stop_server() {
+    quietly "$wineserver" -k || true
+    quietly "$wineserver" -w || true
+}
+
+# A server of its own, kept up between the cases rather than ended when the last one ends.
+start_server() {
+    stop_server
+    quietly "$wineserver" -p
+}
+
 case $action in
 start)
     mkdir -p "$WINEPREFIX"
     # The server and Wine's own services start here, apart from any case: started by a case,
     # they would hold that case's output pipe open until they exit.
-    "$wineserver" -p </dev/null >/dev/null 2>&1
+    start_server
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        "$wine64" wineboot -i </dev/null >/dev/null 2>&1
+        quietly "$wine64" wineboot -i
         # A new prefix comes up with its services half started, and a console then takes about
         # ten seconds to see a key; started once more, they come up whole.
-        "$wineserver" -k </dev/null >/dev/null 2>&1 || true
-        "$wineserver" -p </dev/null >/dev/null 2>&1
+        start_server
     fi
-    "$wine64" wineboot </dev/null >/dev/null 2>&1
+    quietly "$wine64" wineboot
     ;;
 stop)
-    "$wineserver" -k </dev/null >/dev/null 2>&1 || true
+    stop_server
     ;;
 esac
