@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How exactly the program paces its count and what that costs, measured end to end through a
 // pipe beside the shell loop a user would otherwise write. Prints its figures as Markdown tables.
 #include <chrono>

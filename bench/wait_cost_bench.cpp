@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the wait costs when it has nothing to wait for: its clock readings and nothing else.
 #include <benchmark/benchmark.h>
 

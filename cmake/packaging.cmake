@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Release packages: a ZIP for Windows users, a .tar.gz and a .deb for Linux.
 set(CPACK_PACKAGE_NAME trelvix)
 set(CPACK_PACKAGE_VENDOR "Trelvix")

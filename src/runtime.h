@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the script takes from the platform: on Windows the C runtime and the command interpreter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark publishes what it reads off a run's output, so the reading itself must be right.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stand-in for the Windows command interpreter, driven as a separate process.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where one key's bytes end, so that the pause reads all of them and no more.
 #include "windows_standin/key_bytes.h"
 

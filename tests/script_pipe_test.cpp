@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as a wrapper or a log sees it: its standard streams on pipes, no terminal. The same
 // cases run against the Windows build under Wine, where the platform is the real thing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as a person sees it, on a pseudo-terminal that is its controlling terminal.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On Windows the script's platform is the C runtime and the command interpreter themselves.
 #include "runtime.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two commands the script gives the Windows command interpreter, carried out in-process:
 // no shell is ever started.
 #include <cstdio>

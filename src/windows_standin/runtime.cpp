@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parts of the Windows C runtime that the script relies on and POSIX lacks or does otherwise.
 #include "runtime.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Passes each argument to the command interpreter stand-in, reporting each status on standard
 // error, so the tests can drive it as a separate process on a pipe or a terminal.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "count_pacing.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "piped_run.h"
 
 #include <gtest/gtest.h>

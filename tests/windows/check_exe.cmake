@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails unless the .exe imports no DLL beyond Windows' own, carries no symbols and stays under
 # 1 MB, so that it runs on a PC without MinGW and ships no more than it needs.
 # Usage: cmake -DOBJDUMP=... -DEXE=... -P check_exe.cmake

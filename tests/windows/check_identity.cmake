@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails unless the .exe carries what Windows shows in its Properties (a version resource with
 # the project's version, in Portuguese) and a manifest that runs it with the user's own rights on
 # Windows 7 to 11. windres decompiles the .exe's resource section back into a resource script.

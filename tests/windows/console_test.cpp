@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // trelvix.exe in Wine's console, on a pseudo-terminal that is its controlling terminal: the
 // Windows program as a person at its console window sees it, with the real title, pause and
 // Ctrl-C of the platform.

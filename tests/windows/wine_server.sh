@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Starts or stops the Wine server that the Windows cases share, in their own prefix.
 # Usage: wine_server.sh start|stop WINE64 WINESERVER PREFIX
 set -eu
