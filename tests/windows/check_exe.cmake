@@ -2,7 +2,7 @@
 # Fails unless the .exe imports no DLL beyond Windows' own, carries no symbols and stays under
 # 1 MB, so that it runs on a PC without MinGW and ships no more than it needs.
 # Usage: cmake -DOBJDUMP=... -DEXE=... -P check_exe.cmake
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.18)
 set(windows_own kernel32.dll msvcrt.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)

@@ -3,7 +3,7 @@
 # the project's version, in Portuguese) and a manifest that runs it with the user's own rights on
 # Windows 7 to 11. windres decompiles the .exe's resource section back into a resource script.
 # Usage: cmake -DWINDRES=... -DEXE=... -DVERSION=1.2.3 -P check_identity.cmake
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.18)
 
 execute_process(COMMAND ${WINDRES} -i ${EXE} -O rc
     OUTPUT_VARIABLE resources ERROR_VARIABLE errors RESULT_VARIABLE failed)

@@ -1,0 +1,34 @@
+# SPDX-License-Identifier: MIT
+# Run by cpack on the tree it is about to pack: what it records of each file must not depend on
+# the umask of whoever builds, the programs carry no compiler notes (as Debian strips them), and
+# Debian wants its manual pages compressed.
+if(NOT CMAKE_HOST_UNIX)
+    return()
+endif()
+set(tree ${CPACK_TEMPORARY_DIRECTORY})
+execute_process(COMMAND find ${tree} -type d -exec chmod 0755 {} +)
+execute_process(COMMAND find ${tree} -type f -exec chmod 0644 {} +)
+file(GLOB_RECURSE files LIST_DIRECTORIES false ${tree}/*)
+set(programs ${files})
+list(FILTER programs INCLUDE REGEX "/bin/[^/]+$|\\.exe$")
+foreach(program IN LISTS programs)
+    execute_process(COMMAND chmod 0755 ${program})
+    if(CPACK_TRELVIX_OBJCOPY AND NOT program MATCHES "\\.exe$")
+        execute_process(COMMAND ${CPACK_TRELVIX_OBJCOPY} --remove-section=.comment ${program}
+            RESULT_VARIABLE failed)
+        if(failed)
+            message(FATAL_ERROR "objcopy could not remove the compiler notes from ${program}")
+        endif()
+    endif()
+endforeach()
+
+if(CPACK_GENERATOR STREQUAL "DEB")
+    set(manual_pages ${files})
+    list(FILTER manual_pages INCLUDE REGEX "/share/man/.*\\.[1-9]$")
+    foreach(page IN LISTS manual_pages)
+        execute_process(COMMAND gzip -9nf ${page} RESULT_VARIABLE failed)
+        if(failed)
+            message(FATAL_ERROR "gzip could not compress ${page}")
+        endif()
+    endforeach()
+endif()

@@ -1,0 +1,21 @@
+# SPDX-License-Identifier: MIT
+# Read by cpack for each generator, before it installs anything.
+
+# Every file, directory and archive member is dated when the commit was made: cpack dates the
+# .deb's members and both archives' entries from SOURCE_DATE_EPOCH.
+set(ENV{SOURCE_DATE_EPOCH} ${CPACK_TRELVIX_SOURCE_DATE_EPOCH})
+
+# Which install components go into the package. The tarball is for any x86-64 Linux, so it takes
+# the statically linked program; the .deb keeps Debian's dynamic linking and carries the
+# copyright file and changelog in Debian's forms instead of LICENSE and CHANGELOG.md.
+if(CPACK_GENERATOR STREQUAL "DEB")
+    set(components program docs debian)
+elseif(CPACK_GENERATOR STREQUAL "TGZ" AND CPACK_TRELVIX_PORTABLE)
+    set(components portable docs notices)
+else()
+    set(components program docs notices)
+endif()
+set(CPACK_INSTALL_CMAKE_PROJECTS)
+foreach(component IN LISTS components)
+    list(APPEND CPACK_INSTALL_CMAKE_PROJECTS ${CPACK_TRELVIX_BINARY_DIR} trelvix ${component} /)
+endforeach()
