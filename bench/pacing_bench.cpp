@@ -45,13 +45,15 @@ Options parse(int argc, char **argv) {
     return options;
 }
 
-// The alternative: the same lines, with the shell's sleep between the numbers.
+// The alternative: the same lines, with the shell's sleep between the numbers, reading the answer
+// first and the final key last.
 const std::vector<std::string> shell_loop = {
     "/bin/sh", "-c",
-    "echo 'Contando!...'; for i in 10 9 8 7 6 5 4 3 2 1; do echo $i; sleep 1; done; "
+    "read -r answer; echo 'Contando!...'; for i in 10 9 8 7 6 5 4 3 2 1; do echo $i; sleep 1; "
+    "done; "
     "echo 'Agora solte o Power Button e segure somente o Home Button...'; "
     "for i in 10 9 8 7 6 5 4 3 2 1; do echo $i; sleep 1; done; "
-    "echo 'Seu iPod/iPhone deve estar em modo DFU agora !!! '"};
+    "echo 'Seu iPod/iPhone deve estar em modo DFU agora !!! '; read -r key; true"};
 
 std::vector<double> one_second_waits_late_us(int waits) {
     using Clock = std::chrono::steady_clock;
@@ -65,17 +67,40 @@ std::vector<double> one_second_waits_late_us(int waits) {
     return late;
 }
 
-std::vector<double> start_to_prompt_ms(int starts) {
-    std::vector<double> times;
-    for (int i = 0; i < starts; ++i) {
-        const auto run = bench::run_timed({TRELVIX_PATH}, "n\n");
+// Refusal runs of one build: how soon its prompt arrives, and how much memory it takes by then.
+// Held at its prompt, it is then refused by the end of its input.
+struct Starts {
+    static constexpr const char *prompt = "Quando estiver pronto";
+    std::vector<double> prompt_ms;
+    std::vector<double> peak_rss_kb;
+
+    void add(const char *path) {
+        const auto run = bench::run_timed({path}, "", prompt);
+        const size_t before = prompt_ms.size();
         for (const auto &line : run.lines)
-            if (line.text.rfind("Quando estiver pronto", 0) == 0)
-                times.push_back(line.arrival_s * 1e3);
-        if (run.exit_code != 0 || times.size() != static_cast<size_t>(i + 1))
-            throw std::runtime_error("a refusal run did not show the prompt and exit 0");
+            if (line.text.rfind(prompt, 0) == 0) prompt_ms.push_back(line.arrival_s * 1e3);
+        if (run.exit_code != 0 || prompt_ms.size() != before + 1)
+            throw std::runtime_error(std::string(path) + " did not show the prompt and exit 0");
+        peak_rss_kb.push_back(static_cast<double>(run.peak_rss_kb));
     }
-    return times;
+};
+
+// The .deb's dynamically linked program and the tarball's static one, taken in turns so that
+// both meet the same machine.
+struct BothBuilds {
+    Starts dynamic, portable, floor;
+};
+
+BothBuilds measure_starts(int starts) {
+    BothBuilds builds;
+    for (int i = 0; i < starts; ++i) {
+        builds.dynamic.add(TRELVIX_PATH);
+#ifdef TRELVIX_PORTABLE_PATH
+        builds.portable.add(TRELVIX_PORTABLE_PATH);
+        builds.floor.add(START_FLOOR_PATH);
+#endif
+    }
+    return builds;
 }
 
 struct Confirmed {
@@ -83,8 +108,9 @@ struct Confirmed {
     std::vector<double> peak_rss_kb;
     std::vector<double> cpu_s;
 
+    // Held at the final wait for a key, so that its peak memory can be read then.
     void add(const std::vector<std::string> &argv, const char *who) {
-        const auto run = bench::run_timed(argv, "S\n");
+        const auto run = bench::run_timed(argv, "S\n", "Seu iPod/iPhone deve estar em modo DFU");
         const auto timing = bench::read_count_timing(run.lines);
         if (run.exit_code != 0 || !timing)
             throw std::runtime_error(std::string(who) + " did not count both phases and exit 0");
@@ -185,6 +211,31 @@ void print_start(const Summary &prompt_ms) {
     std::printf("\n");
 }
 
+void print_builds(const BothBuilds &builds) {
+    std::printf("## The two Linux builds: dynamic (.deb) and static (tarball)\n\n");
+    if (builds.portable.prompt_ms.empty()) {
+        std::printf("The static program is not built here (TRELVIX_PORTABLE is off).\n\n");
+        return;
+    }
+    std::printf(
+        "Medians of %zu refusal runs of each, taken in turns, beside the floor: a static program "
+        "that only writes the prompt and waits.\n\n",
+        builds.dynamic.prompt_ms.size());
+    std::printf("| | dynamic | static | floor |\n|---|---:|---:|---:|\n");
+    const auto row = [&builds](const char *name, double (*figure)(const Starts &)) {
+        std::printf("| %s | %.3f | %.3f | %.3f |\n", name, figure(builds.dynamic),
+                    figure(builds.portable), figure(builds.floor));
+    };
+    row("start to prompt, median, ms",
+        [](const Starts &s) { return bench::summarize(s.prompt_ms).median; });
+    row("start to prompt, p99, ms",
+        [](const Starts &s) { return bench::summarize(s.prompt_ms).p99; });
+    std::printf(
+        "| peak RSS, KB | %.0f | %.0f | %.0f |\n", bench::median(builds.dynamic.peak_rss_kb),
+        bench::median(builds.portable.peak_rss_kb), bench::median(builds.floor.peak_rss_kb));
+    std::printf("\n");
+}
+
 void print_target(const char *figure, const char *target, double value, const char *format,
                   bool met) {
     std::printf("| %s | %s | ", figure, target);
@@ -192,7 +243,7 @@ void print_target(const char *figure, const char *target, double value, const ch
     std::printf(" | %s |\n", met ? "yes" : "**no**");
 }
 
-void print_targets(const Confirmed &ours, const Summary &prompt_ms) {
+void print_targets(const Confirmed &ours, const Summary &prompt_ms, const Starts &portable) {
     std::printf(
         "## Targets (medians)\n\n| figure | target | measured | met |\n|---|---|---:|---|\n");
     double worst_count_ms = 0;
@@ -209,6 +260,13 @@ void print_targets(const Confirmed &ours, const Summary &prompt_ms) {
                  prompt_ms.median < 10);
     const double rss_kb = bench::median(ours.peak_rss_kb);
     print_target("peak RSS, KB", "under 4096", rss_kb, "%.0f", rss_kb < 4096);
+    if (portable.prompt_ms.empty()) return;
+    const double portable_prompt_ms = bench::median(portable.prompt_ms);
+    print_target("static: start to prompt, ms", "under 0.5", portable_prompt_ms, "%.3f",
+                 portable_prompt_ms < 0.5);
+    const double portable_rss_kb = bench::median(portable.peak_rss_kb);
+    print_target("static: peak RSS, KB", "under 1536", portable_rss_kb, "%.0f",
+                 portable_rss_kb < 1536);
 }
 
 }  // namespace
@@ -219,7 +277,8 @@ int main(int argc, char **argv) try {
     std::fflush(stdout);
 
     const Summary wait_late_us = bench::summarize(one_second_waits_late_us(options.waits));
-    const Summary prompt_ms = bench::summarize(start_to_prompt_ms(options.starts));
+    const BothBuilds builds = measure_starts(options.starts);
+    const Summary prompt_ms = bench::summarize(builds.dynamic.prompt_ms);
     Confirmed ours, theirs;
     for (int run = 0; run < options.runs; ++run) {
         ours.add({TRELVIX_PATH}, "trelvix");
@@ -229,7 +288,8 @@ int main(int argc, char **argv) try {
     print_wait(wait_late_us);
     print_runs(ours, theirs);
     print_start(prompt_ms);
-    print_targets(ours, prompt_ms);
+    print_builds(builds);
+    print_targets(ours, prompt_ms, builds.portable);
     return 0;
 } catch (const std::exception &error) {
     std::fprintf(stderr, "pacing_bench: %s\n", error.what());

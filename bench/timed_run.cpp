@@ -10,7 +10,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 extern char **environ;
@@ -62,9 +65,63 @@ void make_pipe(int fds[2]) {
 
 double seconds(Clock::duration time) { return std::chrono::duration<double>(time).count(); }
 
+long peak_rss_kb_of(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    std::ostringstream status;
+    status << file.rdbuf();
+    return peak_rss_kb_in_status(status.str());
+}
+
+// The program's output, split into lines as they arrive; the input is closed once the output
+// shows `hold_until`, after the program's peak memory has been read.
+struct OutputReader {
+    OutputReader(TimedRun &run, Clock::time_point started, pid_t pid, int input,
+                 std::string_view hold_until)
+        : run(run), started(started), pid(pid), input(input), hold_until(hold_until) {}
+
+    TimedRun &run;
+    Clock::time_point started;
+    pid_t pid;
+    int input;
+    std::string_view hold_until;
+    long held_peak_rss_kb = 0;
+    std::string partial;
+    std::string seen;
+
+    void take(const char *bytes, ssize_t count) {
+        const double now = seconds(Clock::now() - started);
+        if (input >= 0) seen.append(bytes, static_cast<size_t>(count));
+        for (ssize_t i = 0; i < count; ++i) {
+            if (bytes[i] != '\n') {
+                partial += bytes[i];
+                continue;
+            }
+            run.lines.push_back({partial, now});
+            partial.clear();
+        }
+        if (input >= 0 && seen.find(hold_until) != std::string::npos) {
+            held_peak_rss_kb = peak_rss_kb_of(pid);
+            close_input();
+        }
+    }
+
+    void close_input() {
+        close(input);
+        input = -1;
+    }
+};
+
 }  // namespace
 
-TimedRun run_timed(const std::vector<std::string> &argv, std::string_view input) {
+long peak_rss_kb_in_status(std::string_view status) {
+    const std::string_view key = "VmHWM:";
+    const size_t at = status.find(key);
+    if (at == std::string_view::npos) return 0;
+    return std::strtol(std::string(status.substr(at + key.size())).c_str(), nullptr, 10);
+}
+
+TimedRun run_timed(const std::vector<std::string> &argv, std::string_view input,
+                   std::string_view hold_until) {
     signal(SIGPIPE, SIG_IGN);  // a program may end before it has read all its input
     int in[2], out[2];
     make_pipe(in);
@@ -91,26 +148,19 @@ TimedRun run_timed(const std::vector<std::string> &argv, std::string_view input)
     }
     // Small inputs fit the pipe's buffer, so this never waits for the program to read.
     if (write(in[1], input.data(), input.size()) < 0 && errno != EPIPE) fail("write");
-    close(in[1]);
-
     TimedRun run;
-    std::string partial;
+    OutputReader reader(run, started, pid, in[1], hold_until);
+    if (hold_until.empty()) reader.close_input();
+
     char buffer[4096];
     for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) != 0;) {
         if (got < 0) {
             if (errno == EINTR) continue;
             fail("read");
         }
-        const double now = seconds(Clock::now() - started);
-        for (ssize_t i = 0; i < got; ++i) {
-            if (buffer[i] != '\n') {
-                partial += buffer[i];
-                continue;
-            }
-            run.lines.push_back({partial, now});
-            partial.clear();
-        }
+        reader.take(buffer, got);
     }
+    if (reader.input >= 0) close(reader.input);  // it never showed what it was held for
     close(out[0]);
 
     int status = 0;
@@ -123,6 +173,12 @@ TimedRun run_timed(const std::vector<std::string> &argv, std::string_view input)
 #else
     run.peak_rss_kb = usage.ru_maxrss;
 #endif
+#ifdef __linux__
+    // The kernel's figure would be this process's size, so none is better than that one.
+    if (!hold_until.empty() && reader.held_peak_rss_kb == 0)
+        throw std::runtime_error(argv[0] + " was not found waiting, to read its peak memory");
+#endif
+    if (reader.held_peak_rss_kb > 0) run.peak_rss_kb = reader.held_peak_rss_kb;
     run.cpu_s = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return run;

@@ -2,11 +2,14 @@
 // The benchmark publishes what it reads off a run's output, so the reading itself must be right.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "count_timing.h"
 #include "stats.h"
+#include "timed_run.h"
 
 namespace {
 
@@ -77,5 +80,29 @@ TEST(Summary, GivesNearestRankOrderStatistics) {
         EXPECT_EQ(s.max, c.max);
     }
 }
+
+#ifdef __linux__
+// A spawned child shares this process's memory until it starts the program, and the kernel's
+// peak for the child counts that: the benchmark would publish its own size as the program's.
+TEST(TimedRun, ReportsThePeakMemoryOfTheProgramNotOfTheBenchmark) {
+    constexpr size_t big = 64u << 20;
+    const std::unique_ptr<char[]> ballast(new char[big]);
+    std::memset(ballast.get(), 1, big);  // resident, so this process's peak is past 64 MB
+
+    const auto run =
+        bench::run_timed({"/bin/sh", "-c", "echo ready; read -r answer; exit 0"}, "", "ready");
+    ASSERT_EQ(run.exit_code, 0);
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_GT(run.peak_rss_kb, 0);
+    EXPECT_LT(run.peak_rss_kb, 16 * 1024) << "the shell cannot need 16 MB";
+    EXPECT_EQ(ballast[big - 1], 1);
+}
+
+TEST(TimedRun, ReadsThePeakFromAProcStatusText) {
+    EXPECT_EQ(bench::peak_rss_kb_in_status("Name:\tsh\nVmPeak:\t  9000 kB\nVmHWM:\t    1172 kB\n"),
+              1172);
+    EXPECT_EQ(bench::peak_rss_kb_in_status("Name:\tzombie\n"), 0);
+}
+#endif
 
 }  // namespace
