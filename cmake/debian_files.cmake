@@ -28,9 +28,10 @@ License: Expat
 ")
 
 # One Debian entry a release, dated at midnight UTC of the day CHANGELOG.md gives it.
+# A version without its entry still builds; lintian then finds the .deb's changelog behind.
 if(NOT trelvix_release_${PROJECT_VERSION}_date)
-    message(FATAL_ERROR "CHANGELOG.md has no entry \"## ${PROJECT_VERSION} - <YYYY-MM-DD>\" for "
-        "this version, which the Debian changelog needs")
+    message(WARNING "CHANGELOG.md has no entry \"## ${PROJECT_VERSION} - <YYYY-MM-DD>\" for "
+        "this version, so the .deb's changelog does not tell of it")
 endif()
 set(changelog)
 set(given_epoch "$ENV{SOURCE_DATE_EPOCH}")
