@@ -28,10 +28,13 @@ License: Expat
 ")
 
 # One Debian entry a release, dated at midnight UTC of the day CHANGELOG.md gives it.
-# A version without its entry still builds; lintian then finds the .deb's changelog behind.
-if(NOT trelvix_release_${PROJECT_VERSION}_date)
+# A version without its entry still builds, but its .deb is not made (package_per_generator.cmake).
+if(trelvix_release_${PROJECT_VERSION}_date)
+    set(CPACK_TRELVIX_RELEASE_NOTED ON)
+else()
+    set(CPACK_TRELVIX_RELEASE_NOTED OFF)
     message(WARNING "CHANGELOG.md has no entry \"## ${PROJECT_VERSION} - <YYYY-MM-DD>\" for "
-        "this version, so the .deb's changelog does not tell of it")
+        "this version, which the .deb's changelog needs")
 endif()
 set(changelog)
 set(given_epoch "$ENV{SOURCE_DATE_EPOCH}")

@@ -5,6 +5,11 @@
 # .deb's members and both archives' entries from SOURCE_DATE_EPOCH.
 set(ENV{SOURCE_DATE_EPOCH} ${CPACK_TRELVIX_SOURCE_DATE_EPOCH})
 
+if(CPACK_GENERATOR STREQUAL "DEB" AND NOT CPACK_TRELVIX_RELEASE_NOTED)
+    message(FATAL_ERROR "CHANGELOG.md has no entry for version ${CPACK_PACKAGE_VERSION}: the "
+        ".deb's changelog would not tell of it")
+endif()
+
 # Which install components go into the package. The tarball is for any x86-64 Linux, so it takes
 # the statically linked program; the .deb keeps Debian's dynamic linking and carries the
 # copyright file and changelog in Debian's forms instead of LICENSE and CHANGELOG.md.
