@@ -16,7 +16,12 @@ set(CPACK_PACKAGE_CONTACT "Trelvix developers <maintainers@trelvix.example>")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
-string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" CPACK_SYSTEM_NAME)
+# Named for the system and architecture, in one spelling whichever toolchain built it.
+set(architecture ${CMAKE_SYSTEM_PROCESSOR})
+if(architecture MATCHES "^(AMD64|amd64|x64|x86_64)$")
+    set(architecture x86_64)
+endif()
+string(TOLOWER "${CMAKE_SYSTEM_NAME}-${architecture}" CPACK_SYSTEM_NAME)
 
 include(${CMAKE_CURRENT_LIST_DIR}/release_notes.cmake)
 trelvix_read_release_notes(${PROJECT_SOURCE_DIR}/CHANGELOG.md)
