@@ -48,6 +48,22 @@ TEST(OnATerminal, PauseWaitsForAKeyAndAnArrowLeavesNothingBehind) {
                                     texts::title_restored);
 }
 
+// What was typed before the pause is discarded, but not a key that waits as the pause comes back
+// to the foreground: the terminal is taken again without a flush, however often that happens.
+TEST(OnATerminal, KeyPressedAsThePauseComesBackToTheForegroundEndsIt) {
+    child::PtySession session({program});
+    ASSERT_TRUE(session.read_until(prompt_shown));
+    session.type("s\r");
+    ASSERT_TRUE(session.read_until(texts::pause_prompt, 60s));
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    session.type("\x1a");
+    ASSERT_TRUE(session.wait_until_stopped());
+    session.type("x");  // nobody reads it while the job is stopped
+    session.continue_in_foreground();
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+}
+
 TEST(OnATerminal, DumbTerminalGetsNoEscapeSequenceAtAll) {
     child::TerminalOptions dumb;
     dumb.term = "dumb";

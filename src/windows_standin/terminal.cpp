@@ -63,15 +63,17 @@ void hide_title() {
 }
 
 // Set again even when ours are on, since a shell may have reset them while the process was
-// stopped; the modes to put back are read afresh only when ours are off.
-void take_single_key_modes() {
+// stopped; the modes to put back are read afresh only when ours are off. Typed-ahead input is
+// discarded only as the pause begins: coming back from a stop, which takes the modes twice
+// (once from each handler), a key already pressed for the pause must not be lost.
+void take_single_key_modes(bool discard_typed_ahead) {
     if (!modes_changed && ::tcgetattr(STDIN_FILENO, &found_modes) != 0) return;
     termios single_key = found_modes;
     single_key.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     single_key.c_cc[VMIN] = 1;
     single_key.c_cc[VTIME] = 0;
     // Only a key pressed from now on counts. TCSAFLUSH would also wait for the output to drain.
-    ::tcflush(STDIN_FILENO, TCIFLUSH);
+    if (discard_typed_ahead) ::tcflush(STDIN_FILENO, TCIFLUSH);
     ::tcsetattr(STDIN_FILENO, TCSANOW, &single_key);
     modes_changed = 1;
 }
@@ -93,7 +95,7 @@ void release() {
 
 void resume() {
     if (!in_foreground()) return;
-    if (single_key_wanted) take_single_key_modes();
+    if (single_key_wanted) take_single_key_modes(false);
     show_title();
 }
 
@@ -208,7 +210,7 @@ KeyPress::KeyPress() {
     on_terminal_ = true;
     guard_every_way_out();
     single_key_wanted = 1;
-    take_single_key_modes();
+    take_single_key_modes(true);
 }
 
 KeyPress::~KeyPress() {
