@@ -14,7 +14,6 @@ seconds more. It counts both phases on the terminal, one number a second,
 and says when to let go of Power. It never talks to the device.")
 set(CPACK_PACKAGE_CONTACT "Trelvix developers <maintainers@trelvix.example>")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 # Named for the system and architecture, in one spelling whichever toolchain built it.
 set(architecture ${CMAKE_SYSTEM_PROCESSOR})
