@@ -13,7 +13,7 @@ void ZeroSecondWait(benchmark::State &state) {
 BENCHMARK(ZeroSecondWait);
 
 void ClockReading(benchmark::State &state) {
-    for (auto _ : state) benchmark::DoNotOptimize(runtime::clock());
+    for (auto _ : state) benchmark::DoNotOptimize(trelvix::runtime::clock());
 }
 BENCHMARK(ClockReading);
 

@@ -10,8 +10,8 @@
 #define TRELVIX_SITE_ADDRESS "http://" TRELVIX_SITE_DOMAIN
 
 int main() {
-    runtime::start();
-    runtime::system("TITLE Trelvix - by Xelto - " TRELVIX_SITE_DOMAIN " ");
+    trelvix::runtime::start();
+    trelvix::runtime::system("TITLE Trelvix - by Xelto - " TRELVIX_SITE_DOMAIN " ");
 
     std::printf("Trelvix - Coloque seu iPod em DFU facilmente - by Xelto! \n");
     std::printf("Visite: " TRELVIX_SITE_ADDRESS " \n \n ");
@@ -42,6 +42,6 @@ int main() {
     }
     std::printf("Seu iPod/iPhone deve estar em modo DFU agora !!! \n");
 
-    runtime::system("PAUSE");
+    trelvix::runtime::system("PAUSE");
     return 0;
 }

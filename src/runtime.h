@@ -2,8 +2,9 @@
 #pragma once
 
 // What the script takes from the platform: on Windows the C runtime and the command interpreter
-// themselves, elsewhere a stand-in of our own that behaves as the script expects them to.
-namespace runtime {
+// themselves; on Linux and macOS, where neither exists, a layer of our own (src/posix/) that
+// behaves as the script expects them to.
+namespace trelvix::runtime {
 
 // Readies the process before the script writes anything.
 void start();
@@ -16,4 +17,4 @@ int system(const char *command_line);
 // between readings make sense against.
 long long clock();
 
-}  // namespace runtime
+}  // namespace trelvix::runtime

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Where one key's bytes end, so that the pause reads all of them and no more.
-#include "windows_standin/key_bytes.h"
+#include "posix/key_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ void PrintTo(const Bytes &bytes, std::ostream *out) { *out << bytes.name; }
 class KeyBytes : public testing::TestWithParam<Bytes> {};
 
 TEST_P(KeyBytes, AreCompleteOnlyOnceTheWholeKeyIsIn) {
-    EXPECT_EQ(key_bytes::is_complete(GetParam().bytes), GetParam().complete);
+    EXPECT_EQ(trelvix::key_bytes::is_complete(GetParam().bytes), GetParam().complete);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,12 +10,16 @@
 // relies on its ticks being milliseconds.
 static_assert(CLOCKS_PER_SEC == 1000, "the wait reads clock() as milliseconds");
 
-void runtime::start() {}
+namespace trelvix::runtime {
 
-int runtime::system(const char *command_line) {
+void start() {}
+
+int system(const char *command_line) {
     // The interpreter writes to the same console or pipe, after what the script has written.
     std::fflush(nullptr);
     return std::system(command_line);
 }
 
-long long runtime::clock() { return std::clock(); }
+long long clock() { return std::clock(); }
+
+}  // namespace trelvix::runtime

@@ -5,13 +5,17 @@
 #include <chrono>
 #include <csignal>
 
-void runtime::start() {
+namespace trelvix::runtime {
+
+void start() {
     // Output to a closed pipe fails quietly, as on Windows, instead of killing the process.
     std::signal(SIGPIPE, SIG_IGN);
 }
 
 // std::clock counts processor time here; the wait needs elapsed real time.
-long long runtime::clock() {
+long long clock() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+}  // namespace trelvix::runtime

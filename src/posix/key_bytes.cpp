@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "key_bytes.h"
 
-namespace key_bytes {
+namespace trelvix::key_bytes {
 namespace {
 
 constexpr unsigned char escape = 0x1b;
@@ -56,4 +56,4 @@ bool is_complete(std::string_view bytes) {
     return true;
 }
 
-}  // namespace key_bytes
+}  // namespace trelvix::key_bytes

@@ -7,6 +7,7 @@
 #include "runtime.h"
 #include "terminal.h"
 
+namespace trelvix::runtime {
 namespace {
 
 constexpr std::string_view title_command = "TITLE ";
@@ -26,7 +27,7 @@ int pause() {
 
 }  // namespace
 
-int runtime::system(const char *command_line) {
+int system(const char *command_line) {
     if (command_line == nullptr) return 1;  // an interpreter is present
     const std::string_view line = command_line;
     if (line.substr(0, title_command.size()) == title_command) {
@@ -35,3 +36,5 @@ int runtime::system(const char *command_line) {
     if (line == pause_command) return pause();
     return failure;
 }
+
+}  // namespace trelvix::runtime
