@@ -6,21 +6,20 @@
 namespace bench {
 namespace {
 
-bool is_count(const std::string &text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
 bool starts_with(const std::string &text, const char *prefix) { return text.rfind(prefix, 0) == 0; }
+
+double seconds(child::Clock::duration time) { return std::chrono::duration<double>(time).count(); }
 
 }  // namespace
 
-std::optional<CountTiming> read_count_timing(const std::vector<TimedLine> &lines) {
+std::optional<CountTiming> read_count_timing(const std::vector<child::Line> &lines) {
     std::vector<double> counts;
     double release = -1, dfu = -1;
     for (const auto &line : lines) {
-        if (is_count(line.text)) counts.push_back(line.arrival_s);
-        if (starts_with(line.text, "Agora solte")) release = line.arrival_s;
-        if (starts_with(line.text, "Seu iPod")) dfu = line.arrival_s;
+        const double arrival_s = seconds(line.arrival);
+        if (child::is_count(line.text)) counts.push_back(arrival_s);
+        if (starts_with(line.text, "Agora solte")) release = arrival_s;
+        if (starts_with(line.text, "Seu iPod")) dfu = arrival_s;
     }
     if (counts.size() != 2 * lines_per_count || release < 0 || dfu < 0) return std::nullopt;
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "timed_run.h"
+#include "output_lines.h"
 
 // How a confirmed run kept time, read off the arrival of its lines: the two counts of ten lines
 // and the message that follows each.
@@ -22,6 +22,6 @@ inline constexpr int lines_per_count = 10;
 
 // Ideal moments are counted from the first count line; nullopt unless the output holds two
 // counts of ten lines, each followed by its message.
-std::optional<CountTiming> read_count_timing(const std::vector<TimedLine> &lines);
+std::optional<CountTiming> read_count_timing(const std::vector<child::Line> &lines);
 
 }  // namespace bench

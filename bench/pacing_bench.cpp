@@ -8,12 +8,13 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "count_timing.h"
 #include "machine.h"
+#include "piped_run.h"
 #include "stats.h"
-#include "timed_run.h"
 #include "wait.h"
 
 namespace {
@@ -55,6 +56,25 @@ const std::vector<std::string> shell_loop = {
     "for i in 10 9 8 7 6 5 4 3 2 1; do echo $i; sleep 1; done; "
     "echo 'Seu iPod/iPhone deve estar em modo DFU agora !!! '; read -r key; true"};
 
+double milliseconds(child::Clock::duration time) {
+    return std::chrono::duration<double, std::milli>(time).count();
+}
+
+// Runs argv on pipes, its input written at once and closed once the output shows `hold_until`,
+// where its peak memory is read while it waits for more.
+child::PipedRun run_held(const std::vector<std::string> &argv, std::string_view input,
+                         const char *hold_until) {
+    child::PipedOptions options;
+    options.close_input_once_shown = hold_until;
+    auto run = child::run_piped(argv, input, options);
+#ifdef __linux__
+    // The kernel's figure would count this process's memory, so none is better than that one.
+    if (run.peak_rss_kb == 0)
+        throw std::runtime_error(argv[0] + " was not found waiting, to read its peak memory");
+#endif
+    return run;
+}
+
 std::vector<double> one_second_waits_late_us(int waits) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> late;
@@ -75,11 +95,11 @@ struct Starts {
     std::vector<double> peak_rss_kb;
 
     void add(const char *path) {
-        const auto run = bench::run_timed({path}, "", prompt);
+        const auto run = run_held({path}, "", prompt);
         const size_t before = prompt_ms.size();
         for (const auto &line : run.lines)
-            if (line.text.rfind(prompt, 0) == 0) prompt_ms.push_back(line.arrival_s * 1e3);
-        if (run.exit_code != 0 || prompt_ms.size() != before + 1)
+            if (line.text.rfind(prompt, 0) == 0) prompt_ms.push_back(milliseconds(line.arrival));
+        if (run.status != child::ExitStatus::with_code(0) || prompt_ms.size() != before + 1)
             throw std::runtime_error(std::string(path) + " did not show the prompt and exit 0");
         peak_rss_kb.push_back(static_cast<double>(run.peak_rss_kb));
     }
@@ -110,13 +130,13 @@ struct Confirmed {
 
     // Held at the final wait for a key, so that its peak memory can be read then.
     void add(const std::vector<std::string> &argv, const char *who) {
-        const auto run = bench::run_timed(argv, "S\n", "Seu iPod/iPhone deve estar em modo DFU");
+        const auto run = run_held(argv, "S\n", "Seu iPod/iPhone deve estar em modo DFU");
         const auto timing = bench::read_count_timing(run.lines);
-        if (run.exit_code != 0 || !timing)
+        if (run.status != child::ExitStatus::with_code(0) || !timing)
             throw std::runtime_error(std::string(who) + " did not count both phases and exit 0");
         timings.push_back(*timing);
         peak_rss_kb.push_back(static_cast<double>(run.peak_rss_kb));
-        cpu_s.push_back(run.cpu_s);
+        cpu_s.push_back(run.cpu_seconds);
     }
 
     template <typename Field>

@@ -8,24 +8,28 @@
 #include <vector>
 
 #include "count_timing.h"
+#include "piped_run.h"
 #include "stats.h"
-#include "timed_run.h"
 
 namespace {
 
+child::Clock::duration seconds(double value) {
+    return std::chrono::duration_cast<child::Clock::duration>(std::chrono::duration<double>(value));
+}
+
 // A confirmed run's output, each count line `late_ms[i]` past its second after the first one.
-std::vector<bench::TimedLine> run_with(const std::vector<double> &late_ms, double release_late_ms,
-                                       double dfu_late_ms) {
+std::vector<child::Line> run_with(const std::vector<double> &late_ms, double release_late_ms,
+                                  double dfu_late_ms) {
     const double first = 3.0;  // the first count line comes a while after the start
-    std::vector<bench::TimedLine> lines{{"Contando!...", first}};
+    std::vector<child::Line> lines{{"Contando!...", seconds(first)}};
     for (size_t i = 0; i < late_ms.size(); ++i) {
         if (i == 10)
             lines.push_back({"Agora solte o Power Button e segure somente o Home Button...",
-                             first + 10 + release_late_ms / 1e3});
-        lines.push_back({std::to_string(10 - i % 10), first + i + late_ms[i] / 1e3});
+                             seconds(first + 10 + release_late_ms / 1e3)});
+        lines.push_back({std::to_string(10 - i % 10), seconds(first + i + late_ms[i] / 1e3)});
     }
-    lines.push_back(
-        {"Seu iPod/iPhone deve estar em modo DFU agora !!! ", first + 20 + dfu_late_ms / 1e3});
+    lines.push_back({"Seu iPod/iPhone deve estar em modo DFU agora !!! ",
+                     seconds(first + 20 + dfu_late_ms / 1e3)});
     return lines;
 }
 
@@ -82,26 +86,28 @@ TEST(Summary, GivesNearestRankOrderStatistics) {
 }
 
 #ifdef __linux__
-// A spawned child shares this process's memory until it starts the program, and the kernel's
+// A forked child shares this process's memory until it starts the program, and the kernel's
 // peak for the child counts that: the benchmark would publish its own size as the program's.
-TEST(TimedRun, ReportsThePeakMemoryOfTheProgramNotOfTheBenchmark) {
+TEST(PipedRun, ReportsThePeakMemoryOfTheProgramNotOfTheProcessThatStartedIt) {
     constexpr size_t big = 64u << 20;
     const std::unique_ptr<char[]> ballast(new char[big]);
     std::memset(ballast.get(), 1, big);  // resident, so this process's peak is past 64 MB
 
+    child::PipedOptions held;
+    held.close_input_once_shown = "ready";
     const auto run =
-        bench::run_timed({"/bin/sh", "-c", "echo ready; read -r answer; exit 0"}, "", "ready");
-    ASSERT_EQ(run.exit_code, 0);
+        child::run_piped({"/bin/sh", "-c", "echo ready; read -r answer; exit 0"}, "", held);
+    ASSERT_EQ(run.status, child::ExitStatus::with_code(0));
     ASSERT_EQ(run.lines.size(), 1u);
     EXPECT_GT(run.peak_rss_kb, 0);
     EXPECT_LT(run.peak_rss_kb, 16 * 1024) << "the shell cannot need 16 MB";
     EXPECT_EQ(ballast[big - 1], 1);
 }
 
-TEST(TimedRun, ReadsThePeakFromAProcStatusText) {
-    EXPECT_EQ(bench::peak_rss_kb_in_status("Name:\tsh\nVmPeak:\t  9000 kB\nVmHWM:\t    1172 kB\n"),
+TEST(PipedRun, ReadsThePeakFromAProcStatusText) {
+    EXPECT_EQ(child::peak_rss_kb_in_status("Name:\tsh\nVmPeak:\t  9000 kB\nVmHWM:\t    1172 kB\n"),
               1172);
-    EXPECT_EQ(bench::peak_rss_kb_in_status("Name:\tzombie\n"), 0);
+    EXPECT_EQ(child::peak_rss_kb_in_status("Name:\tzombie\n"), 0);
 }
 #endif
 

@@ -65,8 +65,8 @@ void PrintTo(const PipedPause &pause, std::ostream *out) {
 class PauseOffATerminal : public testing::TestWithParam<PipedPause> {};
 
 TEST_P(PauseOffATerminal, EndsOnOneByteOrEndOfInput) {
-    const auto run = child::run_piped({driver, "PAUSE"}, GetParam().input, GetParam().end,
-                                      child::Output::read, 20s);
+    const auto run = child::run_piped({driver, "PAUSE"}, GetParam().input,
+                                      {GetParam().end, child::Output::read, 20s});
     EXPECT_EQ(run.out, texts::pause_prompt + "\n");
     EXPECT_EQ(run.err, "0\n");
     EXPECT_EQ(run.status, ExitStatus::with_code(0));

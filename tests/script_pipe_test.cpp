@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, Refusal,
                          name_of);
 
 TEST(ClosedOutput, WritesFailQuietlyAndTheStatusStaysZero) {
-    const auto run = child::run_piped(command({"", "n\n", {}}), "n\n", child::InputEnd::closed,
-                                      child::Output::closed);
+    const auto run = child::run_piped(command({"", "n\n", {}}), "n\n",
+                                      {child::InputEnd::closed, child::Output::closed});
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, ExitStatus::with_code(0)) << "no death by SIGPIPE";
 }

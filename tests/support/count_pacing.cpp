@@ -5,11 +5,6 @@
 
 namespace pacing {
 
-bool is_count(std::string text) {
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
 namespace {
 long long milliseconds(child::Clock::duration time) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
@@ -20,7 +15,7 @@ void expect_paced(const std::vector<child::Line> &lines, child::Clock::duration 
                   child::Clock::duration should_start) {
     std::vector<long long> counts_ms;
     for (const auto &line : lines)
-        if (is_count(line.text)) counts_ms.push_back(milliseconds(line.arrival));
+        if (child::is_count(line.text)) counts_ms.push_back(milliseconds(line.arrival));
     ASSERT_EQ(counts_ms.size(), 20u);
     const long long earliest_ms = milliseconds(could_start), due_ms = milliseconds(should_start);
     for (long long i = 0; i < 20; ++i) {

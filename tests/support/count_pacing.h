@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <string>
 #include <vector>
 
-#include "piped_run.h"
+#include "output_lines.h"
 
 // Whether the count lines of a confirmed run came one a second, as they were due.
 namespace pacing {
-
-// A line holding only a number, with or without a carriage return at its end.
-bool is_count(std::string text);
 
 // No count line may come before its second, counted from `could_start` (the earliest moment
 // at which the answer could have been read); each must come while it is live, within a loose

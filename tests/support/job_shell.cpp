@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <exception>
 
 namespace job_shell {
 namespace {
@@ -17,27 +18,15 @@ void report(int fd, Report::Kind kind, int value) {
     (void)!write(fd, &record, sizeof record);  // a pipe takes a record this small whole
 }
 
-[[noreturn]] void start_job(const Setup &setup, int terminal, const child::Command &command) {
-    setpgid(0, 0);
-    tcsetpgrp(terminal, getpid());  // the shell does so too; whichever comes first
-    dup2(terminal, STDIN_FILENO);
-    dup2(setup.stdout_fd >= 0 ? setup.stdout_fd : terminal, STDOUT_FILENO);
-    dup2(terminal, STDERR_FILENO);
-    for (int fd : {terminal, setup.stdout_fd, setup.commands, setup.reports})
-        if (fd > STDERR_FILENO) close(fd);
-    child::exec_as_a_shell_would(command);
-}
-
 // Carries out the test's commands until it closes the pipe; false then.
 bool obey(const Setup &setup, int terminal, pid_t job, bool ended) {
     pollfd commands{setup.commands, POLLIN, 0};
     if (poll(&commands, 1, 5) <= 0) return true;
     char command = 0;
     if (read(setup.commands, &command, 1) <= 0) return false;
-    if (command == continue_in_foreground && !ended) {
-        tcsetpgrp(terminal, job);
-        kill(-job, SIGCONT);
-    }
+    if (ended) return true;
+    if (command == continue_in_foreground) tcsetpgrp(terminal, job);
+    if (command == continue_in_foreground || command == continue_in_background) kill(-job, SIGCONT);
     return true;
 }
 
@@ -45,18 +34,25 @@ bool obey(const Setup &setup, int terminal, pid_t job, bool ended) {
 
 void run(const Setup &setup, const child::Command &command) {
     setsid();
-    const int terminal = open(setup.terminal.c_str(), O_RDWR);  // the controlling terminal now
-    ioctl(terminal, TIOCSCTTY, 0);                              // as macOS needs it said
+    // The controlling terminal now.
+    const int terminal = open(setup.terminal.c_str(), O_RDWR | O_CLOEXEC);
+    ioctl(terminal, TIOCSCTTY, 0);  // as macOS needs it said
     // As an interactive shell: its own terminal access never stops it, and keys don't end it.
     for (int signal_number : {SIGTTOU, SIGTTIN, SIGTSTP, SIGINT, SIGQUIT})
         std::signal(signal_number, SIG_IGN);
 
-    const pid_t job = fork();
-    if (job < 0) _exit(1);  // the test sees the shell end without a report
-    if (job == 0) start_job(setup, terminal, command);
+    const int foreground_of = setup.in_background ? -1 : terminal;
+    const int output = setup.stdout_fd >= 0 ? setup.stdout_fd : terminal;
+    pid_t job = -1;
+    try {
+        job = child::start(command, {terminal, output, terminal}, child::Group::own_job,
+                           foreground_of);
+    } catch (const std::exception &) {
+        _exit(1);  // the test sees the shell end without a report
+    }
     if (setup.stdout_fd >= 0) close(setup.stdout_fd);  // the program's alone, so it sees an end
     setpgid(job, job);
-    tcsetpgrp(terminal, job);
+    if (foreground_of >= 0) tcsetpgrp(terminal, job);
     report(setup.reports, Report::started, job);
 
     bool ended = false;

@@ -6,8 +6,9 @@
 #include "process.h"
 
 // What a job-control shell does for one job, run in a forked child of the test: it leads the
-// session of the terminal, starts the program in a process group of its own in the foreground,
-// takes the terminal back when the program stops or ends, and reports both to the test.
+// session of the terminal, starts the program in a process group of its own, in the foreground
+// or with `&`, takes the terminal back when the program stops or ends, and reports both to the
+// test.
 namespace job_shell {
 
 // What the shell reports, one record at a time, on its report pipe.
@@ -18,13 +19,15 @@ struct Report {
 
 // What the test asks of it, one byte at a time, on its command pipe; closing the pipe ends the
 // shell, and the program with it if it is still there.
-constexpr char continue_in_foreground = 'f';
+constexpr char continue_in_foreground = 'f';  // fg
+constexpr char continue_in_background = 'b';  // bg
 
 struct Setup {
     std::string terminal;  // the pseudo-terminal's slave
     int stdout_fd = -1;    // or -1 for the terminal
     int commands = -1;
     int reports = -1;
+    bool in_background = false;  // started with `&`
 };
 
 [[noreturn]] void run(const Setup &setup, const child::Command &command);

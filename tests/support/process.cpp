@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "process.h"
 
-#include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,11 +22,12 @@ std::vector<std::string> environment_with(const std::vector<std::string> &change
     std::vector<std::string> result;
     for (char **entry = environ; *entry != nullptr; ++entry) result.emplace_back(*entry);
     for (const auto &change : changes) {
-        const std::string name = change.substr(0, change.find('=') + 1);
+        const size_t equals = change.find('=');
+        const std::string name = change.substr(0, equals) + "=";
         result.erase(std::remove_if(result.begin(), result.end(),
                                     [&](const std::string &e) { return e.rfind(name, 0) == 0; }),
                      result.end());
-        result.push_back(change);
+        if (equals != std::string::npos) result.push_back(change);
     }
     return result;
 }
@@ -36,6 +37,33 @@ std::vector<char *> pointers_to(std::vector<std::string> &strings) {
     for (auto &s : strings) pointers.push_back(s.data());
     pointers.push_back(nullptr);
     return pointers;
+}
+
+// In the forked child, hence only async-signal-safe calls.
+void take_as_standard_streams(const Streams &streams) {
+    const int fds[] = {streams.input, streams.output, streams.error};
+    for (int target = 0; target < 3; ++target) {
+        if (fds[target] == target) {
+            fcntl(target, F_SETFD, 0);  // kept across exec
+        } else {
+            dup2(fds[target], target);
+        }
+    }
+    for (int fd : fds)
+        if (fd > STDERR_FILENO) close(fd);
+}
+
+[[noreturn]] void become(const Command &command, char *const argv[], char *const envp[]) {
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number)
+        signal(signal_number, SIG_DFL);
+    for (int signal_number : command.ignored_signals) signal(signal_number, SIG_IGN);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    execve(argv[0], argv, envp);
+    _exit(127);
 }
 
 }  // namespace
@@ -50,29 +78,41 @@ std::ostream &operator<<(std::ostream &out, const ExitStatus &status) {
     return out << "killed by signal " << status.signal << " (" << strsignal(status.signal) << ")";
 }
 
-void exec_as_a_shell_would(const Command &command) {
-    for (int signal_number = 1; signal_number < NSIG; ++signal_number)
-        std::signal(signal_number, SIG_DFL);
-    for (int signal_number : command.ignored_signals) std::signal(signal_number, SIG_IGN);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    const rlimit no_core{0, 0};
-    setrlimit(RLIMIT_CORE, &no_core);
-
+pid_t start(const Command &command, const Streams &streams, Group group, int foreground_of) {
+    // Made before the fork: the child may only make async-signal-safe calls.
     std::vector<std::string> argv = command.argv;
     std::vector<std::string> environment = environment_with(command.environment);
-    execve(argv[0].c_str(), pointers_to(argv).data(), pointers_to(environment).data());
-    _exit(127);
+    const std::vector<char *> argv_pointers = pointers_to(argv);
+    const std::vector<char *> environment_pointers = pointers_to(environment);
+
+    const pid_t pid = fork();
+    if (pid < 0) fail("fork");
+    if (pid > 0) return pid;
+    if (group == Group::own_session) {
+        setsid();
+    } else {
+        setpgid(0, 0);
+        // The shell does so too; whichever comes first, the program never starts in the
+        // background by accident.
+        if (foreground_of >= 0) tcsetpgrp(foreground_of, getpid());
+    }
+    take_as_standard_streams(streams);
+    become(command, argv_pointers.data(), environment_pointers.data());
 }
 
-ExitStatus wait_for_exit(pid_t pid, Clock::duration timeout) {
+ExitStatus wait_for_exit(pid_t pid, Clock::duration timeout, rusage *usage) {
     const auto deadline = Clock::now() + timeout;
     int raw = 0;
-    while (waitpid(pid, &raw, WNOHANG) == 0) {
+    rusage ignored{};
+    rusage *used = usage ? usage : &ignored;
+    while (true) {
+        const pid_t ended = wait4(pid, &raw, WNOHANG, used);
+        if (ended == pid) break;
+        if (ended < 0 && errno != EINTR) fail("wait4");
         if (Clock::now() >= deadline) {
             kill(pid, SIGKILL);
-            waitpid(pid, &raw, 0);
+            while (wait4(pid, &raw, 0, used) < 0 && errno == EINTR) {
+            }
             break;
         }
         std::this_thread::sleep_for(5ms);
@@ -87,7 +127,9 @@ bool read_some(int fd, std::string &into, Clock::duration timeout) {
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(fd, &readable);
-    if (select(fd + 1, &readable, nullptr, nullptr, &wait) <= 0) return true;
+    const int ready = select(fd + 1, &readable, nullptr, nullptr, &wait);
+    if (ready < 0 && errno != EINTR) fail("select");
+    if (ready <= 0) return true;
     char buffer[4096];
     const ssize_t got = read(fd, buffer, sizeof buffer);
     if (got <= 0) return got < 0 && errno == EINTR;
@@ -101,6 +143,7 @@ void fail(const char *what) {
 
 void pipe_or_fail(int fds[2]) {
     if (pipe(fds) != 0) fail("pipe");
+    for (int i = 0; i < 2; ++i) fcntl(fds[i], F_SETFD, FD_CLOEXEC);
 }
 
 }  // namespace child

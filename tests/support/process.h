@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -8,7 +9,8 @@
 #include <string>
 #include <vector>
 
-// Starting a real program as a user's shell would, and how it ended.
+// Starting a real program as a user's shell would, and how it ended: the one way the tests and
+// the benchmarks run the program.
 namespace child {
 
 using namespace std::chrono_literals;
@@ -30,26 +32,42 @@ struct ExitStatus {
 std::ostream &operator<<(std::ostream &out, const ExitStatus &status);
 
 // What to start: the program and its arguments, and the environment it gets, which is the
-// test's own with `environment` ("NAME=value") added or put in place.
+// test's own with `environment` put in place: "NAME=value" sets a variable, a bare "NAME"
+// removes it.
 struct Command {
     std::vector<std::string> argv;
     std::vector<std::string> environment;
     std::vector<int> ignored_signals;  // as nohup or a script's `cmd &` would leave them
 };
 
-// In a forked child: every signal at its default action and none blocked, as a shell starts a
-// job (only `ignored_signals` ignored), no core files from the signals the tests send, then
-// the program. Never returns.
-[[noreturn]] void exec_as_a_shell_would(const Command &command);
+// The descriptors that become the child's standard input, output and error.
+struct Streams {
+    int input;
+    int output;
+    int error;
+};
 
-// Waits for a child of this process, killing it once the timeout has passed.
-ExitStatus wait_for_exit(pid_t pid, Clock::duration timeout);
+enum class Group {
+    own_session,  // without a controlling terminal, as a wrapper or a daemon starts it
+    own_job,      // a process group of its own in this session, as a job-control shell does
+};
+
+// Starts the command with every signal at its default action and none blocked, as a shell starts
+// a job (only `ignored_signals` ignored), and no core files from the signals the tests send. A
+// job is put in the foreground of `foreground_of`, a terminal, unless that is -1. Every other
+// descriptor of this process must be close-on-exec.
+pid_t start(const Command &command, const Streams &streams, Group group, int foreground_of = -1);
+
+// Waits for a child of this process, killing it once the timeout has passed; `usage`, if given,
+// receives what it and the children it waited for used.
+ExitStatus wait_for_exit(pid_t pid, Clock::duration timeout, rusage *usage = nullptr);
 
 // Appends what is readable on fd within the timeout; false once it is at its end.
 bool read_some(int fd, std::string &into, Clock::duration timeout);
 
 // Throws with what failed and why.
 [[noreturn]] void fail(const char *what);
+// A pipe whose ends are closed on exec.
 void pipe_or_fail(int fds[2]);
 
 }  // namespace child

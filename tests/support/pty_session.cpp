@@ -24,6 +24,12 @@ namespace child {
 PtySession::PtySession(const std::vector<std::string> &argv, const TerminalOptions &options) {
     std::signal(SIGPIPE, SIG_IGN);  // a command to a shell that has gone fails, and says so
     const std::string terminal = open_terminal(options.columns);
+    if (options.stop_background_output) {
+        termios tostop = modes();
+        tostop.c_lflag |= TOSTOP;
+        set_modes(tostop);
+    }
+    initial_modes_ = modes();
     started_ = Clock::now();
     start_job_shell(terminal, argv, options);
     const auto deadline = Clock::now() + 10s;
@@ -38,13 +44,13 @@ PtySession::PtySession(const std::vector<std::string> &argv, const TerminalOptio
 std::string PtySession::open_terminal(unsigned short columns) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) fail("posix_openpt");
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
     const winsize size{24, columns, 0, 0};
     ioctl(master_, TIOCSWINSZ, &size);
     const std::string slave_name = ptsname(master_);
     // Held open here too, to read the terminal's modes and input from its own side.
-    slave_ = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+    slave_ = open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slave_ < 0) fail("open pty slave");
-    initial_modes_ = modes();
     return slave_name;
 }
 
@@ -54,15 +60,16 @@ void PtySession::start_job_shell(const std::string &terminal, const std::vector<
     if (options.stdout_to_pipe) pipe_or_fail(out);
     pipe_or_fail(commands);
     pipe_or_fail(reports);
-    Command command{argv, options.environment, options.ignored_signals};
-    command.environment.insert(command.environment.begin(), "TERM=" + options.term);
+    Command command{argv, {"TERM=" + options.term, "STY", "TMUX"}, options.ignored_signals};
+    command.environment.insert(command.environment.end(), options.environment.begin(),
+                               options.environment.end());
 
     shell_ = fork();
     if (shell_ < 0) fail("fork");
     if (shell_ == 0) {
         for (int fd : {master_, slave_, out[0], commands[1], reports[0]})
             if (fd >= 0) close(fd);
-        job_shell::run({terminal, out[1], commands[0], reports[1]}, command);
+        job_shell::run({terminal, out[1], commands[0], reports[1], options.in_background}, command);
     }
     for (int fd : {out[1], commands[0], reports[1]})
         if (fd >= 0) close(fd);
@@ -179,13 +186,22 @@ bool PtySession::wait_until_stopped(Clock::duration timeout) {
 
 void PtySession::continue_in_foreground() {
     state_ = State::running;
-    if (write(commands_, &job_shell::continue_in_foreground, 1) != 1) fail("continue");
+    if (write(commands_, &job_shell::continue_in_foreground, 1) != 1) fail("fg");
+}
+
+void PtySession::continue_in_background() {
+    state_ = State::running;
+    if (write(commands_, &job_shell::continue_in_background, 1) != 1) fail("bg");
 }
 
 termios PtySession::modes() const {
     termios modes{};
     tcgetattr(slave_, &modes);
     return modes;
+}
+
+void PtySession::set_modes(const termios &modes) {
+    if (tcsetattr(slave_, TCSANOW, &modes) != 0) fail("tcsetattr");
 }
 
 bool PtySession::wait_for_single_key_modes(Clock::duration timeout) {

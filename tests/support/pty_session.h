@@ -11,16 +11,20 @@
 
 #include "process.h"
 
-// Runs a real program as a person at a terminal would: on a new pseudo-terminal, as the
-// foreground job of a job-control shell that leads the terminal's session.
+// Runs a real program as a person at a terminal would: on a new pseudo-terminal, as a job of a
+// job-control shell that leads the terminal's session.
 namespace child {
 
 struct TerminalOptions {
     bool stdout_to_pipe = false;  // standard output to a pipe rather than the terminal
     std::string term = "xterm-256color";
-    std::vector<std::string> environment;  // more "NAME=value", as in Command
+    // More "NAME=value" or "NAME", as in Command; whatever multiplexer runs the tests, the
+    // program's terminal is a plain one.
+    std::vector<std::string> environment;
     std::vector<int> ignored_signals;
     unsigned short columns = 80;
+    bool in_background = false;           // started with `&`
+    bool stop_background_output = false;  // as after `stty tostop`
 };
 
 class PtySession {
@@ -50,11 +54,15 @@ class PtySession {
     ExitStatus wait_for_exit(Clock::duration timeout = 60s);
     // Job control: true once the program has stopped and the shell has the terminal again.
     bool wait_until_stopped(Clock::duration timeout = 10s);
-    void continue_in_foreground();
+    void continue_in_foreground();  // fg
+    void continue_in_background();  // bg
 
     // The terminal's modes before the child started, and as they stand now.
     const termios &initial_modes() const { return initial_modes_; }
     termios modes() const;
+    // Changes them from outside the job, as a shell's line editor does while the job is stopped
+    // or in the background.
+    void set_modes(const termios &modes);
     // Waits until canonical mode is off, as it is while a key is awaited; false at the timeout.
     bool wait_for_single_key_modes(Clock::duration timeout = 10s);
     // The input no one has read, read with canonical mode off so that a partial line counts.
