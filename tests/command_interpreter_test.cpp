@@ -110,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Key{"Letter", {"x"}}, Key{"Arrow", {"\033[A"}},
                     Key{"ArrowSplit", {"\033", "[B"}}, Key{"CtrlArrowSplit", {"\033[1;", "5C"}},
                     Key{"FunctionKeySplit", {"\033O", "P"}}, Key{"AltLetterSplit", {"\033", "x"}},
-                    Key{"CedillaSplit", {"\xc3", "\xa7"}}, Key{"Escape", {"\033"}},
-                    Key{"LetterWithTypeAhead", {"xyz\r"}}),
+                    Key{"CedillaSplit", {"\xc3", "\xa7"}},
+                    Key{"OrdinalSplit", {"\xc2", "\xba"}},  // an ABNT2 key, led by C2
+                    Key{"Escape", {"\033"}}, Key{"LetterWithTypeAhead", {"xyz\r"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct Interruption {
@@ -172,6 +173,25 @@ TEST(PauseUnderAShell, EndsOnSigtermWhileTheOutputIsStoppedWithCtrlS) {
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
 }
 
+// The pop waits for the output as any write to the terminal would, so that the user's title
+// comes back; standard output and error on a pipe leave the pop the only write to the terminal.
+TEST(PauseUnderAShell, PutsTheUsersTitleBackOnceCtrlQLetsTheOutputGo) {
+    child::TerminalOptions piped = stdout_on_a_pipe();
+    piped.stderr_to_pipe = true;
+    child::PtySession session({driver, "TITLE oi", "PAUSE"}, piped);
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    session.type("\x13");
+    std::this_thread::sleep_for(100ms);
+    session.type("x");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(session.running()) << "it cannot end before the user's title is back";
+
+    session.type("\x11");
+    EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::with_code(0));
+    EXPECT_EQ(session.screen(), title_oi + texts::title_restored) << "one push, one pop";
+    EXPECT_EQ(session.piped_stdout(), "0\n" + texts::pause_output + "0\n");
+}
+
 TEST(PauseUnderAShell, KeepsASignalIgnoredAtStartIgnored) {
     child::TerminalOptions nohup;
     nohup.ignored_signals = {SIGHUP};
@@ -183,5 +203,33 @@ TEST(PauseUnderAShell, KeepsASignalIgnoredAtStartIgnored) {
     session.type("x");
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
 }
+
+#ifdef __linux__
+struct ForeignHandler {
+    const char *name;
+    int signal;
+    int status;  // which the preloaded handler ends the process with
+};
+void PrintTo(const ForeignHandler &handler, std::ostream *out) { *out << handler.name; }
+
+class HandlerSetBeforeMain : public testing::TestWithParam<ForeignHandler> {};
+
+// As a sanitizer's: the program catches only what is at its default.
+TEST_P(HandlerSetBeforeMain, IsKeptOnceTheTitleAndThePauseHaveRun) {
+    child::TerminalOptions preloaded;
+    // Under AddressSanitizer, its own runtime would insist on coming first.
+    preloaded.environment = {"LD_PRELOAD=" HANDLER_SHIM_PATH,
+                             "ASAN_OPTIONS=verify_asan_link_order=0"};
+    child::PtySession session({driver, "TITLE oi", "PAUSE"}, preloaded);
+    ASSERT_TRUE(session.read_until(texts::pause_prompt));
+    session.send_signal(GetParam().signal);
+    EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::with_code(GetParam().status));
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, HandlerSetBeforeMain,
+                         testing::Values(ForeignHandler{"Plain", SIGTERM, 42},
+                                         ForeignHandler{"WithSignalInformation", SIGINT, 43}),
+                         [](const auto &info) { return std::string(info.param.name); });
+#endif
 
 }  // namespace

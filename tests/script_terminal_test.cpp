@@ -2,7 +2,10 @@
 // The program as a person sees it, on a pseudo-terminal that is its controlling terminal.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -16,6 +19,13 @@ using child::ExitStatus;
 
 const std::string program = TRELVIX_PATH;
 const std::string prompt_shown = texts::with_crlf(texts::intro);
+
+size_t occurrences(const std::string &text, const std::string &part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 
 bool ends_with(const std::string &text, const std::string &end) {
     return text.size() >= end.size() &&
@@ -64,14 +74,67 @@ TEST(OnATerminal, KeyPressedAsThePauseComesBackToTheForegroundEndsIt) {
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
 }
 
-TEST(OnATerminal, DumbTerminalGetsNoEscapeSequenceAtAll) {
-    child::TerminalOptions dumb;
-    dumb.term = "dumb";
-    child::PtySession session({program}, dumb);
+struct Surroundings {
+    const char *name;
+    std::string term;
+    std::vector<std::string> environment;
+    bool titled;
+};
+void PrintTo(const Surroundings &surroundings, std::ostream *out) { *out << surroundings.name; }
+
+class TerminalKinds : public testing::TestWithParam<Surroundings> {};
+
+// GNU screen shows a title but drops the title stack, so the user's would never come back.
+TEST_P(TerminalKinds, GetATitleOnlyWhereTheUsersComesBack) {
+    child::TerminalOptions options;
+    options.term = GetParam().term;
+    options.environment = GetParam().environment;
+    child::PtySession session({program}, options);
     ASSERT_TRUE(session.read_until(prompt_shown));
     session.type("n\r");
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
-    EXPECT_EQ(session.screen(), prompt_shown + "n\r\n");
+    EXPECT_EQ(session.screen(), GetParam().titled
+                                    ? texts::title + prompt_shown + "n\r\n" + texts::title_restored
+                                    : prompt_shown + "n\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, TerminalKinds,
+    testing::Values(
+        Surroundings{"Dumb", "dumb", {}, false},
+        Surroundings{"GnuScreen", "screen.xterm-256color", {"STY=99.pts-9.host"}, false},
+        Surroundings{"Tmux", "screen-256color", {"TMUX=/tmp/tmux-0/default,99,0"}, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The real GNU screen, told to pass window titles on to the terminal it runs in, as Debian's
+// own screenrc does for xterm: the program inside it sets none, so none reaches the terminal.
+TEST(OnATerminal, UnderGnuScreenSetsNoTitle) {
+    if (access(GNU_SCREEN, X_OK) != 0) GTEST_SKIP() << GNU_SCREEN << " is not installed";
+    const std::string screenrc = testing::TempDir() + "trelvix_screenrc";
+    std::ofstream(screenrc) << "termcapinfo xterm* 'hs:ts=\\E]0;:fs=\\007:ds=\\E]0;\\007'\n"
+                            << "startup_message off\n";
+    child::PtySession session({GNU_SCREEN, "-c", screenrc, program});
+    ASSERT_TRUE(session.read_until("Quando estiver pronto"));
+    session.type("n\r");
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_EQ(session.screen().find("\033]0;" + texts::window_title), std::string::npos);
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+}
+
+// The consent read goes on after the stop, as it would without the handlers.
+TEST(OnATerminal, CtrlZAtThePromptThenFgThenSStartsTheCount) {
+    child::PtySession session({program});
+    ASSERT_TRUE(session.read_until(prompt_shown));
+    session.type("\x1a");
+    ASSERT_TRUE(session.wait_until_stopped());
+    session.continue_in_foreground();
+    ASSERT_TRUE(session.read_until(
+        [](const std::string &screen) { return occurrences(screen, texts::title) == 2; }, 10s));
+    session.type("s\r");
+    EXPECT_TRUE(session.read_until(texts::with_crlf(texts::counting), 10s)) << "taken as a refusal";
+    session.type("\x03");
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::killed_by(SIGINT));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
 }
 
 struct Moment {
@@ -110,13 +173,6 @@ std::string without(std::string text, const std::vector<std::string> &parts) {
     return text;
 }
 
-size_t occurrences(const std::string &text, const std::string &part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 class CtrlZ : public testing::TestWithParam<Moment> {};
 
 // As under a shell that leaves the terminal alone while a job is stopped: what the user then
@@ -145,5 +201,95 @@ TEST_P(CtrlZ, GivesTheTerminalBackWhileStoppedAndTakesItAgainInTheForeground) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, CtrlZ, moments, name_of);
+
+// Started with `&`, the program touches nothing of the terminal: its title comes with `fg`.
+// With `stty tostop` its first line stops it, else its read of the answer does.
+class StartedInTheBackground : public testing::TestWithParam<bool> {};
+
+TEST_P(StartedInTheBackground, SetsTheTitleOnlyOnceInTheForeground) {
+    const bool tostop = GetParam();
+    child::TerminalOptions options;
+    options.in_background = true;
+    options.stop_background_output = tostop;
+    child::PtySession session({program}, options);
+    ASSERT_TRUE(session.wait_until_stopped());
+    EXPECT_EQ(session.screen(), tostop ? "" : prompt_shown) << "no title while stopped";
+
+    session.continue_in_foreground();
+    ASSERT_TRUE(session.read_until(texts::title + (tostop ? prompt_shown : "")));
+    session.type("n\r");
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+    const std::string title_and_intro =
+        tostop ? texts::title + prompt_shown : prompt_shown + texts::title;
+    EXPECT_EQ(session.screen(), title_and_intro + "n\r\n" + texts::title_restored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tostop, StartedInTheBackground, testing::Bool(),
+                         [](const auto &info) { return info.param ? "On" : "Off"; });
+
+// Stopped for touching the terminal from the background: started with `&` and stopped by its
+// first line (tostop) or its read of the answer, or sent on with `bg` into a pause that begins
+// there. `kill %1` sends SIGTERM, then SIGCONT.
+struct BackgroundStop {
+    const char *name;
+    bool started_with_ampersand;
+    bool tostop;
+};
+void PrintTo(const BackgroundStop &stop, std::ostream *out) { *out << stop.name; }
+
+bool stop_in_the_background(child::PtySession &session, const BackgroundStop &stop) {
+    if (stop.started_with_ampersand) return session.wait_until_stopped();
+    if (!consent_and_reach(session, {"", "\r\n9\r\n"})) return false;
+    session.type("\x1a");
+    if (!session.wait_until_stopped()) return false;
+    session.continue_in_background();
+    return session.wait_until_stopped(60s);  // by the pause's read
+}
+
+class StoppedInTheBackground : public testing::TestWithParam<BackgroundStop> {};
+
+TEST_P(StoppedInTheBackground, EndsOnSigtermOnceContinued) {
+    child::TerminalOptions options;
+    options.in_background = GetParam().started_with_ampersand;
+    options.stop_background_output = GetParam().tostop;
+    child::PtySession session({program}, options);
+    ASSERT_TRUE(stop_in_the_background(session, GetParam()));
+    session.send_signal(SIGTERM);
+    session.send_signal(SIGCONT);
+    EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::killed_by(SIGTERM));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+    EXPECT_EQ(occurrences(session.screen(), "\033[22;0t"),
+              occurrences(session.screen(), texts::title_restored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StoppedInTheBackground,
+                         testing::Values(BackgroundStop{"AtTheAnswer", true, false},
+                                         BackgroundStop{"AtTheFirstLineWithTostop", true, true},
+                                         BackgroundStop{"AtAPauseBegunAfterBg", false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// bash's readline, zsh and fish have the terminal raw while the job runs in the background, and
+// put the user's modes back before `fg`: those, not the line editor's, are the ones to restore.
+TEST(PauseBegunInTheBackground, PutsBackTheModesItFoundInTheForeground) {
+    child::PtySession session({program});
+    ASSERT_TRUE(consent_and_reach(session, {"", "\r\n9\r\n"}));
+    session.type("\x1a");
+    ASSERT_TRUE(session.wait_until_stopped());
+    termios line_editor = session.initial_modes();
+    line_editor.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    line_editor.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+    session.set_modes(line_editor);
+    session.continue_in_background();
+    ASSERT_TRUE(session.wait_until_stopped(60s)) << "the pause reads from the background";
+
+    session.set_modes(session.initial_modes());
+    session.continue_in_foreground();
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    session.type("x");
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+    EXPECT_TRUE(ends_with(session.screen(), texts::title_restored));
+}
 
 }  // namespace

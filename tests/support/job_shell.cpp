@@ -43,10 +43,11 @@ void run(const Setup &setup, const child::Command &command) {
 
     const int foreground_of = setup.in_background ? -1 : terminal;
     const int output = setup.stdout_fd >= 0 ? setup.stdout_fd : terminal;
+    const int errors = setup.stderr_too ? output : terminal;
     pid_t job = -1;
     try {
-        job = child::start(command, {terminal, output, terminal}, child::Group::own_job,
-                           foreground_of);
+        job =
+            child::start(command, {terminal, output, errors}, child::Group::own_job, foreground_of);
     } catch (const std::exception &) {
         _exit(1);  // the test sees the shell end without a report
     }

@@ -23,8 +23,9 @@ constexpr char continue_in_foreground = 'f';  // fg
 constexpr char continue_in_background = 'b';  // bg
 
 struct Setup {
-    std::string terminal;  // the pseudo-terminal's slave
-    int stdout_fd = -1;    // or -1 for the terminal
+    std::string terminal;     // the pseudo-terminal's slave
+    int stdout_fd = -1;       // or -1 for the terminal
+    bool stderr_too = false;  // standard error to stdout_fd as well
     int commands = -1;
     int reports = -1;
     bool in_background = false;  // started with `&`

@@ -69,7 +69,9 @@ void PtySession::start_job_shell(const std::string &terminal, const std::vector<
     if (shell_ == 0) {
         for (int fd : {master_, slave_, out[0], commands[1], reports[0]})
             if (fd >= 0) close(fd);
-        job_shell::run({terminal, out[1], commands[0], reports[1], options.in_background}, command);
+        job_shell::run({terminal, out[1], options.stderr_to_pipe, commands[0], reports[1],
+                        options.in_background},
+                       command);
     }
     for (int fd : {out[1], commands[0], reports[1]})
         if (fd >= 0) close(fd);

@@ -17,6 +17,7 @@ namespace child {
 
 struct TerminalOptions {
     bool stdout_to_pipe = false;  // standard output to a pipe rather than the terminal
+    bool stderr_to_pipe = false;  // and standard error with it
     std::string term = "xterm-256color";
     // More "NAME=value" or "NAME", as in Command; whatever multiplexer runs the tests, the
     // program's terminal is a plain one.
