@@ -203,14 +203,23 @@ TEST_P(CtrlZ, GivesTheTerminalBackWhileStoppedAndTakesItAgainInTheForeground) {
 INSTANTIATE_TEST_SUITE_P(Moments, CtrlZ, moments, name_of);
 
 // Started with `&`, the program touches nothing of the terminal: its title comes with `fg`.
-// With `stty tostop` its first line stops it, else its read of the answer does.
-class StartedInTheBackground : public testing::TestWithParam<bool> {};
+// With `stty tostop` its first line stops it, else its read of the answer does. An ignored
+// SIGCONT does not keep it from coming back.
+struct BackgroundStart {
+    const char *name;
+    bool tostop;
+    std::vector<int> ignored_signals;
+};
+void PrintTo(const BackgroundStart &start, std::ostream *out) { *out << start.name; }
+
+class StartedInTheBackground : public testing::TestWithParam<BackgroundStart> {};
 
 TEST_P(StartedInTheBackground, SetsTheTitleOnlyOnceInTheForeground) {
-    const bool tostop = GetParam();
+    const bool tostop = GetParam().tostop;
     child::TerminalOptions options;
     options.in_background = true;
     options.stop_background_output = tostop;
+    options.ignored_signals = GetParam().ignored_signals;
     child::PtySession session({program}, options);
     ASSERT_TRUE(session.wait_until_stopped());
     EXPECT_EQ(session.screen(), tostop ? "" : prompt_shown) << "no title while stopped";
@@ -225,8 +234,11 @@ TEST_P(StartedInTheBackground, SetsTheTitleOnlyOnceInTheForeground) {
     EXPECT_EQ(session.screen(), title_and_intro + "n\r\n" + texts::title_restored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tostop, StartedInTheBackground, testing::Bool(),
-                         [](const auto &info) { return info.param ? "On" : "Off"; });
+INSTANTIATE_TEST_SUITE_P(Starts, StartedInTheBackground,
+                         testing::Values(BackgroundStart{"Plain", false, {}},
+                                         BackgroundStart{"WithTostop", true, {}},
+                                         BackgroundStart{"WithSigcontIgnored", false, {SIGCONT}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Stopped for touching the terminal from the background: started with `&` and stopped by its
 // first line (tostop) or its read of the answer, or sent on with `bg` into a pause that begins
