@@ -5,10 +5,12 @@
 # toolchains.
 enable_language(RC)
 set(TRELVIX_MANIFEST ${PROJECT_SOURCE_DIR}/src/windows/trelvix.manifest)
+# Made from trelvix.svg by src/windows/make_icon.sh, and committed so the build needs no tool.
+set(TRELVIX_ICON ${PROJECT_SOURCE_DIR}/src/windows/trelvix.ico)
 configure_file(src/windows/trelvix.rc.in trelvix.rc @ONLY)
 target_sources(trelvix PRIVATE ${PROJECT_BINARY_DIR}/trelvix.rc)
 set_property(SOURCE ${PROJECT_BINARY_DIR}/trelvix.rc APPEND PROPERTY OBJECT_DEPENDS
-    ${TRELVIX_MANIFEST})
+    ${TRELVIX_MANIFEST} ${TRELVIX_ICON})
 
 # No time stamp in the PE header, so that two builds of one commit give the same bytes.
 if(MINGW)

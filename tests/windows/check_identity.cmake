@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Fails unless the .exe carries what Windows shows in its Properties (a version resource with
-# the project's version, in Portuguese) and a manifest that runs it with the user's own rights on
-# Windows 7 to 11. windres decompiles the .exe's resource section back into a resource script.
+# Fails unless the .exe carries what Windows shows of it: its icon, in each of the five sizes of
+# src/windows/trelvix.ico, and in its Properties a version resource with the project's version, in
+# Portuguese; and a manifest that runs it with the user's own rights on Windows 7 to 11. windres
+# decompiles the .exe's resource section back into a resource script.
 # Usage: cmake -DWINDRES=... -DEXE=... -DVERSION=1.2.3 -P check_identity.cmake
 cmake_minimum_required(VERSION 3.18)
 
@@ -35,6 +36,12 @@ set(expected
     "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>"
     "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>"
     "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>")
+string(REGEX MATCHALL "\n[0-9]+ 3 /\\* RT_ICON \\*/" icon_images "${resources}")
+list(LENGTH icon_images icon_image_count)
+if(NOT icon_image_count EQUAL 5 OR NOT resources MATCHES "\n1 14 /\\* RT_GROUP_ICON \\*/")
+    message(SEND_ERROR "${EXE} lacks its icon: ${icon_image_count} images, not 5, or no group")
+endif()
+
 foreach(part IN LISTS expected)
     string(FIND "${resources}" "${part}" found)
     if(found EQUAL -1)
