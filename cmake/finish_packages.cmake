@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Run by cpack on each package it has made, to take out what depends on the file system it was
-# built on, and to record every package's SHA-256 in SHA256SUMS beside the packages. Archives
-# list their entries in the order the file system gives them, and the .deb's Installed-Size
-# counts what directories take on disk.
+# built on, to sign the Windows installer when a certificate was given, and to record every
+# package's SHA-256 in SHA256SUMS beside the packages. Archives list their entries in the order
+# the file system gives them, and the .deb's Installed-Size counts what directories take on disk.
 set(epoch $ENV{SOURCE_DATE_EPOCH})
 
 # The tarball again, from the same tree, with its entries sorted by name and owned by root.
@@ -111,8 +111,11 @@ function(record_checksums)
     file(WRITE ${sums_file} "${text}")
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/authenticode.cmake)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
-    if(package MATCHES "\\.tar\\.gz$")
+    if(package MATCHES "\\.exe$")
+        trelvix_sign_if_asked(${package})
+    elseif(package MATCHES "\\.tar\\.gz$")
         repack_tarball(${package})
     elseif(package MATCHES "\\.deb$")
         rebuild_deb(${package})

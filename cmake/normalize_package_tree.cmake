@@ -1,11 +1,17 @@
 # SPDX-License-Identifier: MIT
 # Run by cpack on the tree it is about to pack: what it records of each file must not depend on
-# the umask of whoever builds, the programs carry no compiler notes (as Debian strips them), and
-# Debian wants its manual pages compressed.
+# the umask of whoever builds or on when the files were made, the programs carry no compiler notes
+# (as Debian strips them), Debian wants its manual pages compressed, and a Windows program is
+# signed when a certificate was given.
+set(tree ${CPACK_TEMPORARY_DIRECTORY})
+include(${CMAKE_CURRENT_LIST_DIR}/authenticode.cmake)
+file(GLOB_RECURSE windows_programs LIST_DIRECTORIES false ${tree}/*.exe)
+foreach(program IN LISTS windows_programs)
+    trelvix_sign_if_asked(${program})
+endforeach()
 if(NOT CMAKE_HOST_UNIX)
     return()
 endif()
-set(tree ${CPACK_TEMPORARY_DIRECTORY})
 execute_process(COMMAND find ${tree} -type d -exec chmod 0755 {} +)
 execute_process(COMMAND find ${tree} -type f -exec chmod 0644 {} +)
 file(GLOB_RECURSE files LIST_DIRECTORIES false ${tree}/*)
@@ -21,6 +27,15 @@ foreach(program IN LISTS programs)
         endif()
     endif()
 endforeach()
+
+# The installer keeps each file's time and gives it back on the user's PC: the commit's, then.
+if(CPACK_GENERATOR STREQUAL "NSIS")
+    execute_process(COMMAND find ${tree} -exec touch -h -d @$ENV{SOURCE_DATE_EPOCH} {} +
+        RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "touch could not date the files of ${tree}")
+    endif()
+endif()
 
 if(CPACK_GENERATOR STREQUAL "DEB")
     set(manual_pages ${files})

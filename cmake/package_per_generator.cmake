@@ -10,6 +10,10 @@ if(CPACK_GENERATOR STREQUAL "DEB" AND NOT CPACK_TRELVIX_RELEASE_NOTED)
         ".deb's changelog would not tell of it")
 endif()
 
+if(CPACK_GENERATOR STREQUAL "NSIS")
+    set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_FILE_NAME}-setup)
+endif()
+
 # Which install components go into the package. The tarball is for any x86-64 Linux, so it takes
 # the statically linked program; the .deb keeps Debian's dynamic linking and carries the
 # copyright file and changelog in Debian's forms instead of LICENSE and CHANGELOG.md.

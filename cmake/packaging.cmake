@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Release packages: a ZIP for Windows users, a portable .tar.gz and a .deb for Linux. Two builds
-# of one commit give the same bytes: every file is dated when the commit was made, and what the
-# archives record beyond the files is normalised.
+# Release packages: an installer and a ZIP for Windows users, a portable .tar.gz and a .deb for
+# Linux. Two builds of one commit give the same bytes: every file is dated when the commit was
+# made, and what the archives record beyond the files is normalised.
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "the Trelvix authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
@@ -14,7 +14,11 @@ seconds more. It counts both phases on the terminal, one number a second,
 and says when to let go of Power. It never talks to the device.")
 set(CPACK_PACKAGE_CONTACT "Trelvix developers <maintainers@trelvix.example>")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})
-set(CPACK_STRIP_FILES ON)
+# MinGW's linker strips the .exe already (windows_program.cmake), and strip again would date its
+# header: the .exe shipped is the one built and tested.
+if(NOT WIN32)
+    set(CPACK_STRIP_FILES ON)
+endif()
 # Named for the system and architecture, in one spelling whichever toolchain built it.
 set(architecture ${CMAKE_SYSTEM_PROCESSOR})
 if(architecture MATCHES "^(AMD64|amd64|x64|x86_64)$")
@@ -51,6 +55,7 @@ endforeach()
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
+    include(${CMAKE_CURRENT_LIST_DIR}/windows_installer.cmake)
 elseif(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
     set(CPACK_GENERATOR TGZ)
 else()
