@@ -169,12 +169,17 @@ ExitStatus PtySession::wait_for_exit(Clock::duration timeout) {
         read_available(5ms);
         read_reports(5ms);
     }
-    while (true) {  // the rest of what it wrote before it ended
+    read_the_rest();
+    return ExitStatus::from_wait(raw_status_);
+}
+
+// What the program wrote before it stopped or ended may come after the shell's report of it.
+void PtySession::read_the_rest() {
+    while (true) {
         const auto before = screen_.size();
         read_available(20ms);
         if (screen_.size() == before) break;
     }
-    return ExitStatus::from_wait(raw_status_);
 }
 
 bool PtySession::wait_until_stopped(Clock::duration timeout) {
@@ -183,7 +188,9 @@ bool PtySession::wait_until_stopped(Clock::duration timeout) {
         read_available(5ms);
         read_reports(5ms);
     }
-    return state_ == State::stopped;
+    if (state_ != State::stopped) return false;
+    read_the_rest();
+    return true;
 }
 
 void PtySession::continue_in_foreground() {

@@ -53,7 +53,8 @@ class PtySession {
     bool running();
     void send_signal(int signal);
     ExitStatus wait_for_exit(Clock::duration timeout = 60s);
-    // Job control: true once the program has stopped and the shell has the terminal again.
+    // Job control: true once the program has stopped and the shell has the terminal again, with
+    // what the program wrote before it stopped read.
     bool wait_until_stopped(Clock::duration timeout = 10s);
     void continue_in_foreground();  // fg
     void continue_in_background();  // bg
@@ -77,6 +78,7 @@ class PtySession {
     void start_job_shell(const std::string &terminal, const std::vector<std::string> &argv,
                          const TerminalOptions &options);
     void read_available(Clock::duration timeout);
+    void read_the_rest();
     void read_reports(Clock::duration timeout);
 
     enum class State { running, stopped, ended };
