@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Run by cpack on the tree it is about to pack: what it records of each file must not depend on
 # the umask of whoever builds or on when the files were made, the programs carry no compiler notes
-# (as Debian strips them), Debian wants its manual pages compressed, and a Windows program is
-# signed when a certificate was given.
+# (as Debian strips them), the .deb's documents are compressed as Debian wants, and a Windows
+# program is signed when a certificate was given.
 set(tree ${CPACK_TEMPORARY_DIRECTORY})
 include(${CMAKE_CURRENT_LIST_DIR}/authenticode.cmake)
 file(GLOB_RECURSE windows_programs LIST_DIRECTORIES false ${tree}/*.exe)
@@ -37,13 +37,21 @@ if(CPACK_GENERATOR STREQUAL "NSIS")
     endif()
 endif()
 
+# Debian wants the manual pages compressed, and every document over 4 kB but the copyright file.
 if(CPACK_GENERATOR STREQUAL "DEB")
-    set(manual_pages ${files})
-    list(FILTER manual_pages INCLUDE REGEX "/share/man/.*\\.[1-9]$")
-    foreach(page IN LISTS manual_pages)
-        execute_process(COMMAND gzip -9nf ${page} RESULT_VARIABLE failed)
+    set(to_compress)
+    foreach(file IN LISTS files)
+        file(SIZE ${file} size)
+        if(file MATCHES "/share/man/.*\\.[1-9]$" OR
+           (file MATCHES "/share/doc/[^/]+/[^/]+$" AND NOT file MATCHES "/copyright$|\\.gz$"
+            AND size GREATER 4096))
+            list(APPEND to_compress ${file})
+        endif()
+    endforeach()
+    foreach(file IN LISTS to_compress)
+        execute_process(COMMAND gzip -9nf ${file} RESULT_VARIABLE failed)
         if(failed)
-            message(FATAL_ERROR "gzip could not compress ${page}")
+            message(FATAL_ERROR "gzip could not compress ${file}")
         endif()
     endforeach()
 endif()
