@@ -35,6 +35,7 @@ std::atomic<bool> terminal_gone{false};  // a write failed for good (a hangup)
 char wanted_sequence[longest_title_sequence];
 std::atomic<size_t> wanted_size{0};
 std::atomic<bool> wanted{false};
+std::atomic<int> wanted_version{0};  // which title the terminal is to show
 
 std::atomic<bool> user_title_pushed{false};  // our push went out whole, and no pop since
 std::atomic<bool> wanted_title_shown{false};
@@ -46,6 +47,7 @@ char outgoing[push_title.size() + longest_title_sequence];
 std::atomic<size_t> outgoing_size{0};
 std::atomic<size_t> outgoing_sent{0};
 std::atomic<int> outgoing_sequence{none};
+std::atomic<int> outgoing_version{0};
 
 void start_sending(Sequence sequence) {
     size_t size = 0;
@@ -58,6 +60,7 @@ void start_sending(Sequence sequence) {
     if (sequence != pop) append(wanted_sequence, wanted_size);
     outgoing_size = size;
     outgoing_sent = 0;
+    outgoing_version = wanted_version.load();
     outgoing_sequence = sequence;
 }
 
@@ -66,7 +69,8 @@ void sent_whole(int sequence) {
         user_title_pushed = false;
         wanted_title_shown = false;
     } else {
-        wanted_title_shown = true;
+        // A title wanted while this one was on its way still has to be shown.
+        wanted_title_shown = outgoing_version == wanted_version;
     }
     outgoing_sequence = none;
 }
@@ -173,6 +177,7 @@ bool open_terminal() {
 
 void want(std::string_view text) {
     set_wanted_sequence(text);
+    ++wanted_version;
     wanted = true;
     wanted_title_shown = false;
 }
