@@ -1,14 +1,18 @@
 # SPDX-License-Identifier: MIT
 # Run by cpack on the tree it is about to pack: what it records of each file must not depend on
 # the umask of whoever builds or on when the files were made, the programs carry no compiler notes
-# (as Debian strips them), the .deb's documents are compressed as Debian wants, and a Windows
-# program is signed when a certificate was given.
+# (as Debian strips them), the .deb's documents are compressed as Debian wants, a Windows program
+# is signed when a certificate was given, and the installer's list of files is written.
 set(tree ${CPACK_TEMPORARY_DIRECTORY})
 include(${CMAKE_CURRENT_LIST_DIR}/authenticode.cmake)
 file(GLOB_RECURSE windows_programs LIST_DIRECTORIES false ${tree}/*.exe)
 foreach(program IN LISTS windows_programs)
     trelvix_sign_if_asked(${program})
 endforeach()
+if(CPACK_GENERATOR STREQUAL "NSIS")
+    include(${CMAKE_CURRENT_LIST_DIR}/installer_include.cmake)
+    trelvix_write_installer_include(${tree} ${CPACK_TOPLEVEL_DIRECTORY}/trelvix_files.nsh)
+endif()
 if(NOT CMAKE_HOST_UNIX)
     return()
 endif()

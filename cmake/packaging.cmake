@@ -3,7 +3,7 @@
 # Linux. Two builds of one commit give the same bytes: every file is dated when the commit was
 # made, and what the archives record beyond the files is normalised.
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
-set(CPACK_PACKAGE_VENDOR "the Trelvix authors")
+set(CPACK_PACKAGE_VENDOR ${TRELVIX_PUBLISHER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 # Lines short enough for Debian's package lists.
 set(CPACK_PACKAGE_DESCRIPTION "\

@@ -17,14 +17,26 @@ endif()
 
 set(TRELVIX_SIGN_CERT "" CACHE FILEPATH
     "Sign the Windows program and installer with this Authenticode certificate (PEM)")
-set(TRELVIX_SIGN_KEY "" CACHE FILEPATH "The certificate's private key (PEM, unencrypted)")
+set(TRELVIX_SIGN_KEY "" CACHE STRING
+    "Its private key: a PKCS#11 URI (pkcs11:...) of a key kept in a token or HSM, or a PEM file")
+set(TRELVIX_SIGN_PKCS11_MODULE "" CACHE FILEPATH
+    "The PKCS#11 module that reaches the token or HSM holding the key")
 set(TRELVIX_SIGN_TIMESTAMP_URL "" CACHE STRING
     "An RFC 3161 time-stamp server for the signatures (none by default)")
 if(NOT TRELVIX_SIGN_CERT STREQUAL "" OR NOT TRELVIX_SIGN_KEY STREQUAL "")
     if(TRELVIX_SIGN_CERT STREQUAL "" OR TRELVIX_SIGN_KEY STREQUAL "")
         message(FATAL_ERROR "Signing needs both TRELVIX_SIGN_CERT and TRELVIX_SIGN_KEY")
     endif()
-    foreach(file IN ITEMS ${TRELVIX_SIGN_CERT} ${TRELVIX_SIGN_KEY})
+    set(files_given ${TRELVIX_SIGN_CERT})
+    if(TRELVIX_SIGN_KEY MATCHES "^pkcs11:")
+        if(TRELVIX_SIGN_PKCS11_MODULE STREQUAL "")
+            message(FATAL_ERROR "A PKCS#11 key needs its module, TRELVIX_SIGN_PKCS11_MODULE")
+        endif()
+        list(APPEND files_given ${TRELVIX_SIGN_PKCS11_MODULE})
+    else()
+        list(APPEND files_given ${TRELVIX_SIGN_KEY})
+    endif()
+    foreach(file IN LISTS files_given)
         if(NOT EXISTS ${file})
             message(FATAL_ERROR "${file}, given to sign with, does not exist")
         endif()
@@ -37,5 +49,19 @@ endif()
 # Read by cpack's scripts (cmake/authenticode.cmake); cpack -D can give them too.
 set(CPACK_TRELVIX_SIGN_CERT ${TRELVIX_SIGN_CERT})
 set(CPACK_TRELVIX_SIGN_KEY ${TRELVIX_SIGN_KEY})
+set(CPACK_TRELVIX_SIGN_PKCS11_MODULE ${TRELVIX_SIGN_PKCS11_MODULE})
 set(CPACK_TRELVIX_SIGN_TIMESTAMP_URL ${TRELVIX_SIGN_TIMESTAMP_URL})
 set(CPACK_TRELVIX_OSSLSIGNCODE ${TRELVIX_OSSLSIGNCODE})
+
+# What makensis runs on the uninstaller it makes (cmake/finish_uninstaller.cmake).
+set(CPACK_TRELVIX_CMAKE_COMMAND ${CMAKE_COMMAND})
+# Each as long as the other or shorter: the uninstaller's replaces the installer's in place.
+set(CPACK_TRELVIX_INSTALLER_DESCRIPTION "Instala o Trelvix")
+set(CPACK_TRELVIX_UNINSTALLER_DESCRIPTION "Remove o Trelvix")
+find_program(TRELVIX_PERL perl)
+if(TRELVIX_MAKENSIS AND NOT TRELVIX_PERL)
+    message(WARNING "perl was not found: the uninstaller's Properties describe the installer")
+endif()
+set(CPACK_TRELVIX_PERL ${TRELVIX_PERL})
+# The welcome and finish pages' picture, made from src/windows/trelvix.svg.
+set(CPACK_TRELVIX_WIZARD_BITMAP ${PROJECT_SOURCE_DIR}/packaging/windows/wizard.bmp)

@@ -1,0 +1,253 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The installer under Wine, one scenario a run: the state before, what the user or a script
+# does, and what must hold after.
+#
+#   install-uninstall   nothing installed; install, then uninstall, silently: everything in
+#                       place (CRLF text files, shortcut, entry), then nothing of it left
+#   open-uninstall      Trelvix open; the silent uninstall the entry names: "in use" (32) and
+#                       nothing changed; once closed, it uninstalls
+#   open-update         an older trelvix.exe installed and open; a silent install: "in use"
+#                       (32) and the old file kept; once closed, the update goes in
+#   custom-folder       installed with /D into a folder with spaces and accents; a plain
+#                       install again goes there, and /D still names another
+#   pkcs11-signed       packages signed with a key made inside a PKCS#11 token (SoftHSM2): the
+#                       ZIP's and the installed trelvix.exe, the installer and the uninstaller
+#                       all verify, and the uninstaller describes itself
+#
+# Usage: installer_scenarios.sh SCENARIO CPACK WINDOWS_BUILD WORK_DIR WINE64 VERSION
+#        [OPENSSL OSSLSIGNCODE CMAKE SOFTHSM2_UTIL PKCS11_TOOL SOFTHSM2_MODULE WINDRES],
+#        the last seven for pkcs11-signed; with WINEPREFIX set and its server up.
+set -eu
+scenario=$1 cpack=$2 build=$3 work=$4 wine64=$5 version=$6
+# No menu entry or file association on the Linux side for the shortcut.
+export WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d LC_ALL=C.UTF-8
+
+drive_c=$WINEPREFIX/drive_c
+default_folder=$drive_c/Program\ Files/Trelvix
+shortcut=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Trelvix.lnk
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trelvix'
+in_use=32
+
+fail() {
+    printf '%s: %s\n' "$scenario" "$*" >&2
+    exit 1
+}
+
+status_of() {
+    if "$@"; then echo 0; else echo $?; fi
+}
+
+# reg and cmd read and write the console's code page, not UTF-8.
+entry_value() {
+    "$wine64" reg query "$key" /v "$1" 2>/dev/null | iconv -f CP437 -t UTF-8 | tr -d '\r' |
+        sed -n "s/^ *$1 *REG_[A-Z]* *//p"
+}
+
+# A command line as Windows passes it, which Wine's own quoting of arguments would change (NSIS
+# takes /D= and _?= only unquoted): through a batch file, whose status is its last command's.
+run_windows_command() {
+    printf '@%s\r\n@exit /b %%ERRORLEVEL%%\r\n' "$1" | iconv -f UTF-8 -t CP437 \
+        >"$drive_c/trelvix-scenario.bat"
+    "$wine64" cmd /c 'C:\trelvix-scenario.bat'
+}
+
+# What a package manager runs: the quiet uninstall the entry names.
+quiet_uninstall() {
+    command=$(entry_value QuietUninstallString)
+    [ -n "$command" ] || fail "the entry names no quiet uninstall"
+    run_windows_command "$command"
+}
+
+# The uninstall a user starts goes on from a copy of itself, so its end is seen by what it
+# removes.
+uninstall_and_wait() {
+    folder=$1
+    "$wine64" "$(winepath_of "$folder")\\Desinstalar.exe" /S || fail "the uninstaller failed"
+    tries=0
+    while [ -e "$folder" ] && [ $tries -lt 150 ]; do
+        sleep 0.2
+        tries=$((tries + 1))
+    done
+}
+
+winepath_of() {
+    printf 'C:%s' "${1#"$drive_c"}" | tr / '\\'
+}
+
+# Trelvix open at its prompt, as from the shortcut; its input stays open until it is closed.
+open_program() {
+    rm -f "$work/input"
+    mkfifo "$work/input"
+    "$wine64" "$(winepath_of "$1")\\trelvix.exe" <"$work/input" >"$work/open.out" 2>&1 &
+    program=$!
+    exec 3>"$work/input"
+    tries=0
+    until grep -q "pressione S" "$work/open.out" 2>/dev/null; do
+        [ $tries -lt 300 ] || fail "Trelvix did not start"
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+}
+
+close_program() {
+    kill "$program"
+    wait "$program" 2>/dev/null || true
+    exec 3>&-
+    # Wine lets go of the running file a moment after the process ends.
+    sleep 1
+}
+
+make_installer() {
+    "$cpack" -G NSIS --config "$build/CPackConfig.cmake" -B "$work/packages" "$@" \
+        >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack could not make it"; }
+    setup=$work/packages/trelvix-$version-windows-x86_64-setup.exe
+    [ -f "$setup" ] || fail "no $setup"
+    cp "$setup" "$drive_c/trelvix-setup.exe"
+}
+
+remove_any_install() {
+    folder=$(entry_value InstallLocation)
+    if [ -n "$folder" ]; then
+        run_windows_command "\"$folder\\Desinstalar.exe\" /S _?=$folder" || true
+    fi
+    "$wine64" reg delete "$key" /f >/dev/null 2>&1 || true
+    rm -rf "$default_folder" "$drive_c/Programas Açaí" "$drive_c/Outra pasta" "$shortcut" \
+        "$drive_c/trelvix-setup.exe" "$drive_c/trelvix-scenario.bat"
+}
+
+expect_installed_in() {
+    folder=$1
+    cmp -s "$folder/trelvix.exe" "$build/trelvix.exe" || fail "$folder/trelvix.exe is not the one built"
+    cr=$(printf '\r')
+    for file in LEIA-ME.txt LICENSE.txt CHANGELOG.txt; do
+        [ -f "$folder/$file" ] || fail "$file was not installed"
+        [ "$(grep -c '' "$folder/$file")" = "$(grep -c "$cr\$" "$folder/$file")" ] ||
+            fail "$file has a line that does not end in CRLF"
+    done
+    [ "$(entry_value InstallLocation)" = "$(winepath_of "$folder")" ] ||
+        fail "the entry points at $(entry_value InstallLocation), not at $folder"
+}
+
+expect_everything_still_there() {
+    for file in trelvix.exe Desinstalar.exe LEIA-ME.txt; do
+        [ -f "$default_folder/$file" ] || fail "$file is gone"
+    done
+    [ -f "$shortcut" ] || fail "the shortcut is gone"
+    [ -n "$(entry_value DisplayName)" ] || fail "the entry is gone"
+}
+
+install_uninstall() {
+    make_installer
+    "$wine64" "$setup" /S || fail "the installer failed"
+    expect_installed_in "$default_folder"
+    [ -f "$shortcut" ] || fail "no Start Menu shortcut $shortcut"
+    grep -aqF 'C:\Program Files\Trelvix\trelvix.exe' "$shortcut" ||
+        fail "the shortcut does not start the installed program"
+    for value in "DisplayName=Trelvix" "DisplayVersion=$version" \
+        "Publisher=Os autores do Trelvix" \
+        'DisplayIcon=C:\Program Files\Trelvix\trelvix.exe,0' \
+        'UninstallString="C:\Program Files\Trelvix\Desinstalar.exe"' \
+        'QuietUninstallString="C:\Program Files\Trelvix\Desinstalar.exe" /S _?=C:\Program Files\Trelvix'; do
+        [ "$(entry_value "${value%%=*}")" = "${value#*=}" ] || fail "the entry lacks: $value"
+    done
+    uninstall_and_wait "$default_folder"
+    [ ! -e "$default_folder" ] || fail "left after the uninstall: $(ls -A "$default_folder")"
+    [ ! -e "$shortcut" ] || fail "the shortcut is left after the uninstall"
+    [ -z "$(entry_value DisplayName)" ] || fail "the entry is left after the uninstall"
+}
+
+open_uninstall() {
+    make_installer
+    "$wine64" "$setup" /S || fail "the installer failed"
+    open_program "$default_folder"
+    status=$(status_of quiet_uninstall)
+    [ "$status" = $in_use ] || fail "with Trelvix open the uninstall ended with $status, not $in_use"
+    expect_everything_still_there
+    close_program
+    status=$(status_of quiet_uninstall)
+    [ "$status" = 0 ] || fail "with Trelvix closed the uninstall ended with $status"
+    [ ! -e "$default_folder/trelvix.exe" ] || fail "trelvix.exe is left after the uninstall"
+    [ -z "$(entry_value DisplayName)" ] || fail "the entry is left after the uninstall"
+}
+
+open_update() {
+    make_installer
+    "$wine64" "$setup" /S || fail "the installer failed"
+    # An older program: any other bytes will do.
+    printf 'older' >>"$default_folder/trelvix.exe"
+    cp "$default_folder/trelvix.exe" "$work/older.exe"
+    open_program "$default_folder"
+    status=$(status_of "$wine64" "$setup" /S)
+    [ "$status" = $in_use ] || fail "with Trelvix open the update ended with $status, not $in_use"
+    cmp -s "$default_folder/trelvix.exe" "$work/older.exe" || fail "the open trelvix.exe was changed"
+    close_program
+    "$wine64" "$setup" /S || fail "with Trelvix closed the update failed"
+    expect_installed_in "$default_folder"
+}
+
+custom_folder() {
+    make_installer
+    custom=$drive_c/Programas\ Açaí/Trelvix
+    run_windows_command "C:\\trelvix-setup.exe /S /D=$(winepath_of "$custom")" ||
+        fail "the install into $custom failed"
+    expect_installed_in "$custom"
+    "$wine64" "$setup" /S || fail "the update failed"
+    expect_installed_in "$custom"
+    [ ! -e "$default_folder" ] || fail "the update went to $default_folder"
+    other=$drive_c/Outra\ pasta/Trelvix
+    run_windows_command "C:\\trelvix-setup.exe /S /D=$(winepath_of "$other")" ||
+        fail "the install into $other failed"
+    expect_installed_in "$other"
+}
+
+pkcs11_signed() {
+    openssl=$7 osslsigncode=$8 cmake=$9 softhsm2_util=${10} pkcs11_tool=${11} module=${12}
+    windres=${13}
+    # A token of the test's own, its key generated inside it: nothing of the key leaves it.
+    mkdir -p "$work/tokens"
+    printf 'directories.tokendir = %s\nobjectstore.backend = file\n' "$work/tokens" \
+        >"$work/softhsm2.conf"
+    export SOFTHSM2_CONF=$work/softhsm2.conf TRELVIX_SIGN_PIN=246810
+    "$softhsm2_util" --init-token --free --label trelvix --so-pin 13579 --pin "$TRELVIX_SIGN_PIN" \
+        >"$work/token.log" 2>&1 || { cat "$work/token.log"; fail "no token"; }
+    "$pkcs11_tool" --module "$module" --token-label trelvix --login --pin "$TRELVIX_SIGN_PIN" \
+        --keypairgen --key-type rsa:2048 --id 01 --label signer >>"$work/token.log" 2>&1 ||
+        { cat "$work/token.log"; fail "no key in the token"; }
+    uri="pkcs11:token=trelvix;object=signer;type=private"
+    PKCS11_MODULE_PATH=$module "$openssl" req -new -x509 -days 2 -subj "/CN=Trelvix test signer" \
+        -engine pkcs11 -keyform engine -key "$uri;pin-value=$TRELVIX_SIGN_PIN" \
+        -out "$work/cert.pem" >>"$work/token.log" 2>&1 ||
+        { cat "$work/token.log"; fail "no certificate for the token's key"; }
+
+    signing="-D CPACK_TRELVIX_SIGN_CERT=$work/cert.pem -D CPACK_TRELVIX_SIGN_KEY=$uri"
+    # shellcheck disable=SC2086
+    make_installer -G "ZIP;NSIS" $signing -D "CPACK_TRELVIX_SIGN_PKCS11_MODULE=$module"
+    (cd "$work" && "$cmake" -E tar xf "packages/trelvix-$version-windows-x86_64.zip")
+    "$wine64" "$setup" /S || fail "the signed installer failed"
+    for file in "$work/trelvix-$version-windows-x86_64/trelvix.exe" "$setup" \
+        "$default_folder/trelvix.exe" "$default_folder/Desinstalar.exe"; do
+        "$osslsigncode" verify -CAfile "$work/cert.pem" -in "$file" >"$work/verify.log" 2>&1 ||
+            { cat "$work/verify.log"; fail "osslsigncode does not verify $file"; }
+        echo "signed in the token and verified: $file"
+    done
+    "$windres" -i "$default_folder/Desinstalar.exe" -O rc 2>/dev/null |
+        grep -q 'VALUE "FileDescription", "Remove o Trelvix"' ||
+        fail "the uninstaller does not describe itself"
+    uninstall_and_wait "$default_folder"
+    [ ! -e "$default_folder" ] || fail "the signed uninstaller left $(ls -A "$default_folder")"
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+remove_any_install
+case $scenario in
+install-uninstall) install_uninstall ;;
+open-uninstall) open_uninstall ;;
+open-update) open_update ;;
+custom-folder) custom_folder ;;
+pkcs11-signed) pkcs11_signed "$@" ;;
+*) fail "no such scenario" ;;
+esac
+remove_any_install
+echo "$scenario: as expected"
