@@ -23,7 +23,8 @@ const std::string pause_prompt = "Press any key to continue... ";
 
 child::TerminalOptions wine_console() {
     child::TerminalOptions options;
-    options.environment = {"WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all", "LC_ALL=C"};
+    options.environment = {"WINEPREFIX=" WINE_PREFIX, "XDG_RUNTIME_DIR=" WINE_RUNTIME_DIR,
+                           "WINEDEBUG=-all", "LC_ALL=C"};
     options.columns = 400;  // so that the console's own wrapping breaks no line
     return options;
 }
@@ -94,6 +95,10 @@ TEST_F(InWinesConsole, CtrlCAtThePauseEndsItAndLeavesTheTerminalAsFound) {
     ASSERT_TRUE(shows(texts::intro));
     ASSERT_NO_FATAL_FAILURE(type_once_read("s\r"));
     ASSERT_TRUE(shows(pause_prompt));
+    // Windows, and Wine 8, end every process on the console at Ctrl-C, whenever it comes. Wine
+    // 10's console drops one that comes while the pause's prompt is shown but its read of the key
+    // has not begun: the key waits until that read surely has.
+    if (WINE_MAJOR_VERSION > 8) std::this_thread::sleep_for(3s);
 
     ASSERT_NO_FATAL_FAILURE(type_once_read("\x03"));
     EXPECT_NE(session.wait_for_exit(10s), ExitStatus::killed_by(SIGKILL)) << "it did not end";

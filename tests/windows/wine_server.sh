@@ -22,6 +22,10 @@ start_server() {
 case $action in
 start)
     mkdir -p "$WINEPREFIX"
+    if [ -n "${XDG_RUNTIME_DIR:-}" ]; then
+        mkdir -p "$XDG_RUNTIME_DIR"
+        chmod 0700 "$XDG_RUNTIME_DIR"
+    fi
     # The server and Wine's own services start here, apart from any case: started by a case,
     # they would hold that case's output pipe open until they exit.
     start_server
