@@ -46,6 +46,23 @@ TEST(CommandInterpreter, TitleDropsControlBytesThatWouldReachTheTerminalRaw) {
     EXPECT_EQ(session.screen(), "\033[22;0t\033]0;a]0;bc\a0\r\n" + texts::title_restored);
 }
 
+// A title is cut at 256 bytes, where a character starts: one that ends at the limit is kept.
+TEST(CommandInterpreter, TitleCutAtItsLimitKeepsEveryWholeCharacter) {
+    struct Cut {
+        std::string text, shown;
+    };
+    const std::string a253(253, 'a'), a254(254, 'a'), a255(255, 'a');
+    const std::string e_acute = "\xc3\xa9", euro = "\xe2\x82\xac";
+    for (const Cut &cut : {Cut{a254 + e_acute + "b", a254 + e_acute}, Cut{a255 + e_acute, a255},
+                           Cut{a253 + euro + "b", a253 + euro}, Cut{a254 + euro, a254}}) {
+        child::PtySession session({driver, "TITLE " + cut.text}, stdout_on_a_pipe());
+        EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+        EXPECT_EQ(session.screen(),
+                  "\033[22;0t\033]0;" + cut.shown + "\a0\r\n" + texts::title_restored)
+            << cut.text.size() << " bytes";
+    }
+}
+
 TEST(CommandInterpreter, TitleWithoutAControllingTerminalDoesNothing) {
     const auto run = child::run_piped({driver, "TITLE oi "}, "");
     EXPECT_EQ(run.out, "");

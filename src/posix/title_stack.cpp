@@ -140,6 +140,16 @@ bool wait_until_writable(long long patience_ms) {
     return ready >= 0 || errno == EINTR;
 }
 
+// How many of `size` bytes of UTF-8 end with a whole character: a last one cut short is dropped.
+size_t whole_characters(const char *text, size_t size) {
+    size_t lead = size;
+    while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xc0) == 0x80) --lead;
+    if (lead == 0) return size;  // no lead byte at all: nothing to tell apart
+    const auto first = static_cast<unsigned char>(text[lead - 1]);
+    const size_t length = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 1;
+    return size - (lead - 1) >= length ? size : lead - 1;
+}
+
 // A control byte in the text would end the title sequence early and reach the terminal raw. A
 // text cut short is cut where a character starts, so that no UTF-8 sequence is left half.
 void set_wanted_sequence(std::string_view text) {
@@ -154,8 +164,7 @@ void set_wanted_sequence(std::string_view text) {
         if (cut) break;
         wanted_sequence[size++] = c;
     }
-    while (cut && size > text_start && (wanted_sequence[size - 1] & 0xc0) == 0x80) --size;
-    if (cut && size > text_start && (wanted_sequence[size - 1] & 0xc0) == 0xc0) --size;
+    if (cut) size = text_start + whole_characters(wanted_sequence + text_start, size - text_start);
     std::memcpy(wanted_sequence + size, title_end.data(), title_end.size());
     wanted_size = size + title_end.size();
 }
