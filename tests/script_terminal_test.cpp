@@ -41,6 +41,42 @@ TEST(OnATerminal, RefusalNamesTheWindowFirstAndPutsTheTitleBack) {
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
 }
 
+// Any process on the terminal may set O_NONBLOCK on the description it shares with the program:
+// both reads still wait, and the flag is left as it was found.
+TEST(OnATerminal, InputLeftNotBlockingStillWaitsForTheAnswerAndTheKey) {
+    child::TerminalOptions nonblocking;
+    nonblocking.nonblocking_input = true;
+    child::PtySession session({program}, nonblocking);
+    ASSERT_TRUE(session.read_until(prompt_shown));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(session.running()) << "the answer must be waited for";
+    session.type("s\r");
+    ASSERT_TRUE(session.read_until(texts::pause_prompt, 60s));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(session.running()) << "the pause must wait for a key";
+    session.type("x");
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+}
+
+// A paste reaches the terminal in bursts; none of it may be left for the shell to run.
+TEST(OnATerminal, PasteAtThePauseLeavesNothingForTheShell) {
+    child::PtySession session({program});
+    ASSERT_TRUE(session.read_until(prompt_shown));
+    session.type("s\r");
+    ASSERT_TRUE(session.read_until(texts::pause_prompt, 60s));
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    const std::string line = "echo pasted line\r";
+    for (int burst = 0; burst < 8; ++burst) {
+        std::string pasted;
+        for (int i = 0; i < 20; ++i) pasted += line;
+        session.type(pasted);
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_EQ(session.unread_input(), "") << "the rest of the paste would reach the shell";
+}
+
 TEST(OnATerminal, PauseWaitsForAKeyAndAnArrowLeavesNothingBehind) {
     child::PtySession session({program});
     ASSERT_TRUE(session.read_until(prompt_shown));

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "terminal.h"
 
-#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -14,6 +12,7 @@
 #include "key_bytes.h"
 #include "key_modes.h"
 #include "signal_guard.h"
+#include "standard_input.h"
 #include "title_stack.h"
 #include "title_support.h"
 
@@ -28,6 +27,10 @@ constexpr int handler_patience_ms = 200;
 // How long the rest of a key may take to arrive, byte by byte: a slow link splits a key.
 constexpr auto key_byte_patience = std::chrono::milliseconds(500);
 constexpr size_t longest_key = 32;
+// A pause this long after the key ends what came with it; a stream that never pauses (a key held
+// down) is given up on after the longest a paste takes.
+constexpr auto paste_pause = std::chrono::milliseconds(100);
+constexpr auto longest_paste = std::chrono::seconds(2);
 
 // What the signal handlers run.
 void release() {
@@ -63,43 +66,26 @@ void guard_every_way_out() {
     signal_guard::install({release, resume, end});
 }
 
-bool read_byte(char &byte) {
-    ssize_t got = 0;
-    do {
-        got = ::read(STDIN_FILENO, &byte, 1);
-    } while (got < 0 && errno == EINTR);
-    return got > 0;
+void discard_typed_input() {
+    signal_guard::Held held;
+    if (in_foreground(STDIN_FILENO)) ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
-// select() rather than poll(), which macOS does not support on terminals.
-bool byte_arrives_within(std::chrono::milliseconds patience, char &byte) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + patience;
-    while (true) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
-        timeval timeout{static_cast<time_t>(left.count() / 1000000),
-                        static_cast<suseconds_t>(left.count() % 1000000)};
-        fd_set input;
-        FD_ZERO(&input);
-        FD_SET(STDIN_FILENO, &input);
-        const int ready = ::select(STDIN_FILENO + 1, &input, nullptr, nullptr, &timeout);
-        if (ready > 0) return read_byte(byte);
-        if (ready == 0 || errno != EINTR) return false;
-    }
-}
-
-// A key such as an arrow sends several bytes, maybe apart; none of them may reach the shell.
+// A key such as an arrow sends several bytes, maybe apart; none of them may reach the shell. Nor
+// may a paste, which reaches the terminal in bursts: what keeps coming with no pause after the
+// key came with it, since no one types a second key that fast at "press any key".
 void discard_rest_of_key(char first) {
     std::string key(1, first);
     char next = 0;
     while (!key_bytes::is_complete(key) && key.size() < longest_key &&
-           byte_arrives_within(key_byte_patience, next)) {
+           standard_input::byte_arrives_within(key_byte_patience, next)) {
         key += next;
     }
-    signal_guard::Held held;
-    if (in_foreground(STDIN_FILENO)) ::tcflush(STDIN_FILENO, TCIFLUSH);  // and what came with it
+    const auto give_up = std::chrono::steady_clock::now() + longest_paste;
+    do {
+        discard_typed_input();
+    } while (std::chrono::steady_clock::now() < give_up &&
+             standard_input::byte_arrives_within(paste_pause, next));
 }
 
 }  // namespace
@@ -132,7 +118,7 @@ KeyPress::~KeyPress() {
 
 void KeyPress::wait() {
     char first = 0;
-    if (read_byte(first) && on_terminal_) discard_rest_of_key(first);
+    if (standard_input::read_byte(first) && on_terminal_) discard_rest_of_key(first);
 }
 
 }  // namespace trelvix::terminal

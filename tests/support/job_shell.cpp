@@ -41,6 +41,7 @@ void run(const Setup &setup, const child::Command &command) {
     for (int signal_number : {SIGTTOU, SIGTTIN, SIGTSTP, SIGINT, SIGQUIT})
         std::signal(signal_number, SIG_IGN);
 
+    if (setup.nonblocking_input) fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK);
     const int foreground_of = setup.in_background ? -1 : terminal;
     const int output = setup.stdout_fd >= 0 ? setup.stdout_fd : terminal;
     const int errors = setup.stderr_too ? output : terminal;

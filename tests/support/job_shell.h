@@ -29,6 +29,9 @@ struct Setup {
     int commands = -1;
     int reports = -1;
     bool in_background = false;  // started with `&`
+    // O_NONBLOCK on the terminal's open file description, which the program shares, as any
+    // process on the terminal can leave it.
+    bool nonblocking_input = false;
 };
 
 [[noreturn]] void run(const Setup &setup, const child::Command &command);

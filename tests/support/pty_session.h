@@ -26,6 +26,7 @@ struct TerminalOptions {
     unsigned short columns = 80;
     bool in_background = false;           // started with `&`
     bool stop_background_output = false;  // as after `stty tostop`
+    bool nonblocking_input = false;       // as another process on the terminal may leave it
 };
 
 class PtySession {

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <chrono>
+
+// Standard input read as the Windows console reads it, however the descriptor was left: its
+// O_NONBLOCK belongs to an open file description that every process on the terminal shares, so
+// another one may have set it, and clearing it would change that process's reads too.
+namespace trelvix::standard_input {
+
+// Reads one byte, waiting for it if the descriptor does not block; false at the end of input or
+// on an error.
+bool read_byte(char &byte);
+
+// Reads one byte if it arrives within `patience`; false otherwise, at the end of input or on an
+// error.
+bool byte_arrives_within(std::chrono::milliseconds patience, char &byte);
+
+// Makes std::cin wait for its input in the same way, reading a buffer at a time as the C
+// runtime's stdin does.
+void take_for_std_cin();
+
+}  // namespace trelvix::standard_input
