@@ -9,6 +9,7 @@
 #include "piped_run.h"
 #include "pty_session.h"
 #include "script_texts.h"
+#include "whole_keys.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PauseOffATerminal,
 // A key as it reaches the terminal: in one write, or in pieces with a pause between them, as
 // over a slow link.
 struct Key {
-    const char *name;
+    std::string name;
     std::vector<std::string> pieces;
 };
 void PrintTo(const Key &key, std::ostream *out) { *out << key.name; }
@@ -122,15 +123,24 @@ TEST_P(PauseOnATerminal, WaitsForAKeyAndLeavesNoneOfItsBytesBehind) {
     EXPECT_EQ(session.screen(), texts::pause_prompt + "\r\n0\r\n");  // no echo of the key
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PauseOnATerminal,
-    testing::Values(Key{"Letter", {"x"}}, Key{"Arrow", {"\033[A"}},
-                    Key{"ArrowSplit", {"\033", "[B"}}, Key{"CtrlArrowSplit", {"\033[1;", "5C"}},
-                    Key{"FunctionKeySplit", {"\033O", "P"}}, Key{"AltLetterSplit", {"\033", "x"}},
-                    Key{"CedillaSplit", {"\xc3", "\xa7"}},
-                    Key{"OrdinalSplit", {"\xc2", "\xba"}},  // an ABNT2 key, led by C2
-                    Key{"Escape", {"\033"}}, Key{"LetterWithTypeAhead", {"xyz\r"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+// Every whole key, in one write and split at each of its bytes, as Go's x/term replays its
+// reader's input; and a lone Escape, and a key with more typed after it.
+std::vector<Key> keys_at_every_split() {
+    std::vector<Key> all;
+    for (const keys::WholeKey &key : keys::whole) {
+        all.push_back({key.name, {key.bytes}});
+        for (size_t split = 1; split < key.bytes.size(); ++split) {
+            all.push_back({std::string(key.name) + "SplitAt" + std::to_string(split),
+                           {key.bytes.substr(0, split), key.bytes.substr(split)}});
+        }
+    }
+    all.push_back({"Escape", {"\033"}});
+    all.push_back({"LetterWithTypeAhead", {"xyz\r"}});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PauseOnATerminal, testing::ValuesIn(keys_at_every_split()),
+                         [](const auto &info) { return info.param.name; });
 
 struct Interruption {
     int signal;

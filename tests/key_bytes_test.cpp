@@ -6,38 +6,37 @@
 
 #include <string>
 
+#include "whole_keys.h"
+
 namespace {
 
+using trelvix::key_bytes::is_complete;
+
+// As Go's x/term tests its reader: no proper prefix of a whole key is taken for the whole.
+TEST(KeyBytes, EveryProperPrefixOfAWholeKeyIsIncomplete) {
+    for (const keys::WholeKey &key : keys::whole) {
+        for (size_t size = 0; size < key.bytes.size(); ++size)
+            EXPECT_FALSE(is_complete(key.bytes.substr(0, size))) << key.name << " after " << size;
+        EXPECT_TRUE(is_complete(key.bytes)) << key.name;
+    }
+}
+
+// Bytes that no key sends whole, which must not hold the pause for the rest of a key.
 struct Bytes {
     const char *name;
     std::string bytes;
-    bool complete;
 };
 void PrintTo(const Bytes &bytes, std::ostream *out) { *out << bytes.name; }
 
-class KeyBytes : public testing::TestWithParam<Bytes> {};
+class NotAKeyStarted : public testing::TestWithParam<Bytes> {};
 
-TEST_P(KeyBytes, AreCompleteOnlyOnceTheWholeKeyIsIn) {
-    EXPECT_EQ(trelvix::key_bytes::is_complete(GetParam().bytes), GetParam().complete);
-}
+TEST_P(NotAKeyStarted, IsCompleteAsItStands) { EXPECT_TRUE(is_complete(GetParam().bytes)); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyBytes,
-    testing::Values(
-        Bytes{"Nothing", "", false}, Bytes{"Letter", "x", true}, Bytes{"Enter", "\r", true},
-        Bytes{"Escape", "\033", false}, Bytes{"CsiStarted", "\033[", false},
-        Bytes{"Arrow", "\033[A", true}, Bytes{"CsiParameters", "\033[1;5", false},
-        Bytes{"CtrlArrow", "\033[1;5A", true}, Bytes{"Delete", "\033[3~", true},
-        Bytes{"Ss3Started", "\033O", false}, Bytes{"Ss3F1", "\033OP", true},
-        Bytes{"LinuxConsoleF1Started", "\033[[", false}, Bytes{"LinuxConsoleF1", "\033[[A", true},
-        Bytes{"AltX", "\033x", true}, Bytes{"AltArrowStarted", "\033\033[", false},
-        Bytes{"AltArrow", "\033\033[A", true}, Bytes{"AltCedilla", "\033\xc3\xa7", true},
-        Bytes{"CsiBrokenByControl", "\033[1\r", true}, Bytes{"CedillaStarted", "\xc3", false},
-        Bytes{"Cedilla", "\xc3\xa7", true}, Bytes{"OrdinalStarted", "\xc2", false},
-        Bytes{"Ordinal", "\xc2\xba", true}, Bytes{"EuroStarted", "\xe2\x82", false},
-        Bytes{"Euro", "\xe2\x82\xac", true}, Bytes{"EmojiStarted", "\xf0\x9f\x98", false},
-        Bytes{"Emoji", "\xf0\x9f\x98\x80", true}, Bytes{"StrayContinuation", "\x80", true},
-        Bytes{"InvalidLead", "\xff", true}, Bytes{"LeadThenAscii", "\xc3x", true}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bytes, NotAKeyStarted,
+                         testing::Values(Bytes{"CsiBrokenByControl", "\033[1\r"},
+                                         Bytes{"StrayContinuation", "\x80"},
+                                         Bytes{"InvalidLead", "\xff"},
+                                         Bytes{"LeadThenAscii", "\xc3x"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -31,10 +31,11 @@ bool utf8_is_complete(std::string_view bytes) {
 bool csi_is_complete(std::string_view rest) {
     if (rest.empty()) return false;
     if (rest[0] == '[') return rest.size() >= 2;
+    // Parameter and intermediate bytes lie in 0x20-0x3f; any other byte ends the sequence, the
+    // final byte (0x40-0x7e) as much as one that shows it was not a sequence after all.
     for (char c : rest) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x40 && byte <= 0x7e) return true;  // the final byte
-        if (byte < 0x20 || byte > 0x3f) return true;    // not a sequence after all
+        if (byte < 0x20 || byte > 0x3f) return true;
     }
     return false;
 }
@@ -52,8 +53,7 @@ bool is_complete(std::string_view bytes) {
     if (bytes.empty()) return false;
     const unsigned char first = byte_at(bytes, 0);
     if (first == escape) return escape_is_complete(bytes.substr(1));
-    if (first >= 0x80) return utf8_is_complete(bytes);
-    return true;
+    return utf8_is_complete(bytes);  // ASCII among it, one byte long
 }
 
 }  // namespace trelvix::key_bytes
