@@ -59,6 +59,26 @@ TEST(OnATerminal, InputLeftNotBlockingStillWaitsForTheAnswerAndTheKey) {
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
 }
 
+// Stopped with Ctrl-S, a terminal takes no output: the count waits for Ctrl-Q, and no line of it
+// is lost, however another process left the descriptor.
+TEST(OnATerminal, OutputLeftNotBlockingLosesNoCountLineWhileStopped) {
+    child::TerminalOptions nonblocking;
+    nonblocking.nonblocking_input = true;
+    child::PtySession session({program}, nonblocking);
+    ASSERT_TRUE(session.read_until(prompt_shown));
+    session.type("s\r");
+    ASSERT_TRUE(session.read_until("Contando!...\r\n10\r\n"));
+    session.type("\x13");
+    std::this_thread::sleep_for(3s);
+    session.type("\x11");
+    ASSERT_TRUE(session.read_until(texts::pause_prompt, 60s));
+    session.type("x");
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_EQ(session.screen(), texts::title + prompt_shown + "s\r\n" +
+                                    texts::with_crlf(texts::after_consent()) +
+                                    texts::title_restored);
+}
+
 // A paste reaches the terminal in bursts; none of it may be left for the shell to run.
 TEST(OnATerminal, PasteAtThePauseLeavesNothingForTheShell) {
     child::PtySession session({program});
