@@ -190,14 +190,41 @@ TEST(PauseUnderAShell, EndsOnSigtermWhileStoppedInTheBackgroundAsKillDoesForASto
         << "in the background it takes nothing back";
 }
 
-TEST(PauseUnderAShell, EndsOnSigtermWhileTheOutputIsStoppedWithCtrlS) {
-    child::PtySession session({driver, "TITLE oi", "PAUSE"});
-    ASSERT_TRUE(session.read_until(texts::pause_prompt));
+// Stopped with Ctrl-S, the terminal takes no output: an ending signal puts the modes back at
+// once, and ends the process once the user's title has gone back, after Ctrl-Q; a second one
+// ends it at once, with ours left shown. Standard output and error on a pipe leave the title the
+// only output to the terminal.
+TEST(PauseUnderAShell, SigtermWhileTheOutputIsStoppedEndsItOnceTheUsersTitleIsBack) {
+    child::TerminalOptions piped = stdout_on_a_pipe();
+    piped.stderr_to_pipe = true;
+    child::PtySession session({driver, "TITLE oi", "PAUSE"}, piped);
+    ASSERT_TRUE(session.wait_for_single_key_modes());
     session.type("\x13");
     std::this_thread::sleep_for(100ms);
     session.send_signal(SIGTERM);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(session.running()) << "it cannot end before the user's title is back";
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+
+    session.type("\x11");
+    EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::killed_by(SIGTERM));
+    EXPECT_EQ(session.screen(), title_oi + texts::title_restored) << "one push, one pop";
+}
+
+TEST(PauseUnderAShell, SecondSigtermWhileTheOutputIsStoppedEndsItAtOnce) {
+    child::TerminalOptions piped = stdout_on_a_pipe();
+    piped.stderr_to_pipe = true;
+    child::PtySession session({driver, "TITLE oi", "PAUSE"}, piped);
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    session.type("\x13");
+    std::this_thread::sleep_for(100ms);
+    session.send_signal(SIGTERM);
+    std::this_thread::sleep_for(300ms);
+    session.send_signal(SIGTERM);
     EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::killed_by(SIGTERM));
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+    session.type("\x11");
+    EXPECT_EQ(session.screen(), title_oi) << "the pop could not go out";
 }
 
 // The pop waits for the output as any write to the terminal would, so that the user's title

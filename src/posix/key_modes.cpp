@@ -41,19 +41,19 @@ void take(bool discard_typed_ahead) {
 
 }  // namespace
 
-void want(bool discard_typed_ahead) {
+void want(const signal_guard::Held &, bool discard_typed_ahead) {
     wanted = true;
     take(discard_typed_ahead);
 }
 
-void drop() {
+void drop(const signal_guard::Held &held) {
     wanted = false;
-    put_back();
+    put_back(held);
 }
 
-void take_again() { take(false); }
+void take_again(const signal_guard::Held &) { take(false); }
 
-void put_back() {
+void put_back(const signal_guard::Held &) {
     if (!saved.on || !in_foreground(STDIN_FILENO)) return;
     if (::tcsetattr(STDIN_FILENO, TCSANOW, &saved.found) == 0) saved.on = false;
 }

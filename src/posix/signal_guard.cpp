@@ -50,7 +50,15 @@ void set_action(int signal_number, void (*handler)(int)) {
     sigaction(signal_number, &action, nullptr);
 }
 
+// Which ending signals this guard caught, so that the end can give them back their default.
+constexpr int most_signals = 128;
+std::atomic<bool> caught[most_signals];
+static_assert(std::atomic<bool>::is_always_lock_free, "the handlers read these");
+
 void on_ending_signal(int signal_number) {
+    // A second ending signal, while the end waits for the terminal, ends the process at once.
+    for (int other = 1; other < most_signals; ++other)
+        if (caught[other]) set_action(other, SIG_DFL);
     end_action.load()();
     set_action(signal_number, SIG_DFL);
     // Held until the handler returns, then it ends the process as it would have.
@@ -79,13 +87,16 @@ void on_sigcont(int) {
     errno = saved_errno;
 }
 
-void catch_if_default(int signal_number, void (*handler)(int), bool ignored_is_default = false) {
+// True if it caught the signal.
+bool catch_if_default(int signal_number, void (*handler)(int), bool ignored_is_default = false) {
     struct sigaction current {};
-    if (sigaction(signal_number, nullptr, &current) != 0) return;
-    if (current.sa_flags & SA_SIGINFO) return;  // somebody's handler
+    if (sigaction(signal_number, nullptr, &current) != 0) return false;
+    // Somebody's handler. Its sa_handler would be the other member of a union, not to be read.
+    if (current.sa_flags & SA_SIGINFO) return false;
     const bool at_default =
         current.sa_handler == SIG_DFL || (ignored_is_default && current.sa_handler == SIG_IGN);
     if (at_default) set_action(signal_number, handler);
+    return at_default;
 }
 
 }  // namespace
@@ -97,9 +108,20 @@ void install(const Actions &actions) {
     release_action = actions.release;
     resume_action = actions.resume;
     end_action = actions.end;
-    for (int signal_number : ending_signals()) catch_if_default(signal_number, on_ending_signal);
+    for (int signal_number : ending_signals()) {
+        if (catch_if_default(signal_number, on_ending_signal) && signal_number < most_signals)
+            caught[signal_number] = true;
+    }
     catch_if_default(SIGTSTP, on_sigtstp);
     catch_if_default(SIGCONT, on_sigcont, true);
+}
+
+sigset_t mask_letting_ending_signals_through() {
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    for (int signal_number = 1; signal_number < most_signals; ++signal_number)
+        if (caught[signal_number]) sigdelset(&mask, signal_number);
+    return mask;
 }
 
 Held::Held() {

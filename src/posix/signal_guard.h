@@ -7,7 +7,8 @@
 // job-control stop and continue.
 namespace trelvix::signal_guard {
 
-// What the handlers run, each async-signal-safe and never blocking for long.
+// What the handlers run, each async-signal-safe. Release and resume never block for long; end
+// may wait, since a second ending signal meanwhile ends the process at once.
 struct Actions {
     void (*release)();  // before the process stops for Ctrl-Z
     void (*resume)();   // once it is continued
@@ -20,6 +21,10 @@ struct Actions {
 // sanitizer's). SIGCONT is caught when ignored too: ignoring it changes nothing, since it
 // continues a stopped process either way.
 void install(const Actions &actions);
+
+// For the end action: the signal mask to wait with so that a second ending signal ends the
+// process at once, by its default action, while the others stay held.
+sigset_t mask_letting_ending_signals_through();
 
 // Holds back, for its lifetime, every signal but the faults an instruction raises itself: so
 // that no handler finds the terminal half changed, and so that no call made meanwhile can stop

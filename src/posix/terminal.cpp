@@ -21,7 +21,7 @@ namespace {
 
 using title_stack::Goal;
 
-// How long a signal handler waits for a stopped or full output before it gives up on the title.
+// How long Ctrl-Z and fg wait for a stopped or full output before they give up on the title.
 constexpr int handler_patience_ms = 200;
 
 // How long the rest of a key may take to arrive, byte by byte: a slow link splits a key.
@@ -34,28 +34,37 @@ constexpr auto longest_paste = std::chrono::seconds(2);
 
 // What the signal handlers run.
 void release() {
-    key_modes::put_back();
-    title_stack::reach_within(Goal::hidden, handler_patience_ms);
+    signal_guard::Held held;
+    key_modes::put_back(held);
+    title_stack::reach_within(held, title_stack::of_process(), Goal::users, handler_patience_ms);
 }
 
 void resume() {
-    key_modes::take_again();
-    title_stack::reach_within(Goal::shown, handler_patience_ms);
+    signal_guard::Held held;
+    key_modes::take_again(held);
+    title_stack::reach_within(held, title_stack::of_process(), Goal::ours, handler_patience_ms);
 }
 
+// The user's title waits for a stopped output (Ctrl-S) for as long as it stays stopped, as any
+// write to the terminal would, so that the stack stays balanced; a second ending signal meanwhile
+// ends the process at once, leaving our title shown. The modes go back first, which needs no
+// output.
 void end() {
-    key_modes::drop();
-    title_stack::drop();
-    title_stack::reach_within(Goal::hidden, handler_patience_ms);
+    signal_guard::Held held;
+    key_modes::drop(held);
+    title_stack::Stack &stack = title_stack::of_process();
+    stack.drop(held);
+    const sigset_t second_signal_ends_it = signal_guard::mask_letting_ending_signals_through();
+    title_stack::reach_within(held, stack, Goal::users, -1, &second_signal_ends_it);
 }
 
 void end_at_exit() {
     {
         signal_guard::Held held;
-        key_modes::drop();
-        title_stack::drop();
+        key_modes::drop(held);
+        title_stack::of_process().drop(held);
     }
-    title_stack::reach(Goal::hidden);
+    title_stack::reach(title_stack::of_process(), Goal::users);
 }
 
 void guard_every_way_out() {
@@ -94,11 +103,11 @@ bool set_title(std::string_view text) {
     if (!can_restore_title()) return false;
     {
         signal_guard::Held held;
-        if (!title_stack::open_terminal()) return false;
+        if (!title_stack::open_terminal(held)) return false;
         guard_every_way_out();
-        title_stack::want(text);
+        title_stack::of_process().want(held, text);
     }
-    title_stack::reach(Goal::shown);
+    title_stack::reach(title_stack::of_process(), Goal::ours);
     return true;
 }
 
@@ -107,13 +116,13 @@ KeyPress::KeyPress() {
     on_terminal_ = true;
     signal_guard::Held held;
     guard_every_way_out();
-    key_modes::want(true);
+    key_modes::want(held, true);
 }
 
 KeyPress::~KeyPress() {
     if (!on_terminal_) return;
     signal_guard::Held held;
-    key_modes::drop();
+    key_modes::drop(held);
 }
 
 void KeyPress::wait() {
