@@ -2,7 +2,12 @@
 // The stand-in for the Windows command interpreter, driven as a separate process.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -246,6 +251,81 @@ TEST(PauseUnderAShell, PutsTheUsersTitleBackOnceCtrlQLetsTheOutputGo) {
     EXPECT_EQ(session.piped_stdout(), "0\n" + texts::pause_output + "0\n");
 }
 
+// A second Ctrl-Z at the same pause gives the terminal back as the first did.
+TEST(PauseUnderAShell, GivesTheTerminalBackAtEachCtrlZ) {
+    child::PtySession session({driver, "TITLE oi", "PAUSE"});
+    for (int stop = 0; stop < 2; ++stop) {
+        ASSERT_TRUE(session.wait_for_single_key_modes());
+        session.type("\x1a");
+        ASSERT_TRUE(session.wait_until_stopped());
+        EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes())) << stop;
+        session.continue_in_foreground();
+    }
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    session.type("x");
+    EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::with_code(0));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+}
+
+// The modes put back at the end are those found when the job last came to the foreground: what
+// the user set while it was stopped stays.
+TEST(PauseUnderAShell, KeepsTheModesSetWhileTheJobWasStopped) {
+    child::PtySession session({driver, "PAUSE"});
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    session.type("\x1a");
+    ASSERT_TRUE(session.wait_until_stopped());
+    termios without_flow_control = session.modes();
+    without_flow_control.c_iflag &= ~static_cast<tcflag_t>(IXON);  // stty -ixon
+    session.set_modes(without_flow_control);
+    session.continue_in_foreground();
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    session.type("x");
+    EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::with_code(0));
+    EXPECT_TRUE(child::same_modes(session.modes(), without_flow_control));
+}
+
+// A signal that comes between the bytes of a key does not end the wait for the rest of it.
+TEST(PauseUnderAShell, ReadsTheRestOfAKeyAfterASignal) {
+    child::PtySession session({driver, "PAUSE"});
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    session.type("\033");
+    std::this_thread::sleep_for(100ms);
+    session.send_signal(SIGCONT);
+    std::this_thread::sleep_for(250ms);  // longer than a paste's pause, within a key's
+    session.type("[A");
+    EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::with_code(0));
+    EXPECT_EQ(session.unread_input(), "") << "these bytes would reach the shell";
+}
+
+// Standard input may be a terminal that is not the process's controlling one, which gives it no
+// job control: it is the program's, and the pause reads a single key from it.
+TEST(PauseOnAnotherTerminal, EndsOnOneKey) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    termios found{};
+    tcgetattr(terminal, &found);
+
+    const pid_t pid = child::start({{driver, "PAUSE"}, {}, {}}, {terminal, terminal, terminal},
+                                   child::Group::own_session);
+    std::string shown;
+    while (shown.find(texts::pause_prompt) == std::string::npos &&
+           child::read_some(master, shown, 10s)) {
+    }
+    std::this_thread::sleep_for(200ms);
+    ASSERT_EQ(write(master, "x", 1), 1);
+    EXPECT_EQ(child::wait_for_exit(pid, 10s), ExitStatus::with_code(0)) << "no Enter came";
+    termios left{};
+    tcgetattr(terminal, &left);
+    EXPECT_TRUE(child::same_modes(left, found));
+    close(terminal);
+    close(master);
+}
+
 TEST(PauseUnderAShell, KeepsASignalIgnoredAtStartIgnored) {
     child::TerminalOptions nohup;
     nohup.ignored_signals = {SIGHUP};
@@ -278,6 +358,23 @@ TEST_P(HandlerSetBeforeMain, IsKeptOnceTheTitleAndThePauseHaveRun) {
     ASSERT_TRUE(session.read_until(texts::pause_prompt));
     session.send_signal(GetParam().signal);
     EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::with_code(GetParam().status));
+}
+
+// With somebody else's SIGCONT handler in place of the program's, continuing from Ctrl-Z still
+// takes the terminal again: the Ctrl-Z handler does so itself once the process runs again.
+TEST(HandlerSetBeforeMainForSigcont, LeavesTheTerminalTakenAgainAfterCtrlZ) {
+    child::TerminalOptions preloaded;
+    preloaded.environment = {"LD_PRELOAD=" SIGCONT_SHIM_PATH,
+                             "ASAN_OPTIONS=verify_asan_link_order=0"};
+    child::PtySession session({driver, "PAUSE"}, preloaded);
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    session.type("\x1a");
+    ASSERT_TRUE(session.wait_until_stopped());
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+    session.continue_in_foreground();
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    session.type("x");
+    EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::with_code(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Handlers, HandlerSetBeforeMain,

@@ -114,6 +114,20 @@ TEST(OnATerminal, PauseWaitsForAKeyAndAnArrowLeavesNothingBehind) {
                                     texts::title_restored);
 }
 
+// A key typed during the count is not taken for the pause's.
+TEST(OnATerminal, KeyTypedDuringTheCountDoesNotEndThePause) {
+    child::PtySession session({program});
+    ASSERT_TRUE(session.read_until(prompt_shown));
+    session.type("s\r");
+    ASSERT_TRUE(session.read_until("\r\n8\r\n", 60s));
+    session.type("x");
+    ASSERT_TRUE(session.read_until(texts::pause_prompt, 60s));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(session.running()) << "the pause must wait for a key pressed at it";
+    session.type("y");
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+}
+
 // What was typed before the pause is discarded, but not a key that waits as the pause comes back
 // to the foreground: the terminal is taken again without a flush, however often that happens.
 TEST(OnATerminal, KeyPressedAsThePauseComesBackToTheForegroundEndsIt) {
