@@ -43,7 +43,7 @@ TEST(CommandInterpreter, TitleGoesToTheTerminalAndNotToStandardOutput) {
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
     EXPECT_EQ(session.piped_stdout(), "");
     // Status 0, then the user's title back at exit.
-    EXPECT_EQ(session.screen(), texts::title + "0\r\n" + texts::title_restored);
+    EXPECT_EQ(session.screen(), texts::title_sequence + "0\r\n" + texts::title_restored);
 }
 
 TEST(CommandInterpreter, TitleDropsControlBytesThatWouldReachTheTerminalRaw) {

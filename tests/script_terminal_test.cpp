@@ -37,7 +37,8 @@ TEST(OnATerminal, RefusalNamesTheWindowFirstAndPutsTheTitleBack) {
     ASSERT_TRUE(session.read_until(prompt_shown));
     session.type("n\r");
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
-    EXPECT_EQ(session.screen(), texts::title + prompt_shown + "n\r\n" + texts::title_restored);
+    EXPECT_EQ(session.screen(),
+              texts::title_sequence + prompt_shown + "n\r\n" + texts::title_restored);
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
 }
 
@@ -74,7 +75,7 @@ TEST(OnATerminal, OutputLeftNotBlockingLosesNoCountLineWhileStopped) {
     ASSERT_TRUE(session.read_until(texts::pause_prompt, 60s));
     session.type("x");
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
-    EXPECT_EQ(session.screen(), texts::title + prompt_shown + "s\r\n" +
+    EXPECT_EQ(session.screen(), texts::title_sequence + prompt_shown + "s\r\n" +
                                     texts::with_crlf(texts::after_consent()) +
                                     texts::title_restored);
 }
@@ -109,7 +110,7 @@ TEST(OnATerminal, PauseWaitsForAKeyAndAnArrowLeavesNothingBehind) {
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
     EXPECT_EQ(session.unread_input(), "") << "bytes of the key would reach the shell";
-    EXPECT_EQ(session.screen(), texts::title + prompt_shown + "s\r\n" +
+    EXPECT_EQ(session.screen(), texts::title_sequence + prompt_shown + "s\r\n" +
                                     texts::with_crlf(texts::after_consent()) +
                                     texts::title_restored);
 }
@@ -163,9 +164,9 @@ TEST_P(TerminalKinds, GetATitleOnlyWhereTheUsersComesBack) {
     ASSERT_TRUE(session.read_until(prompt_shown));
     session.type("n\r");
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
-    EXPECT_EQ(session.screen(), GetParam().titled
-                                    ? texts::title + prompt_shown + "n\r\n" + texts::title_restored
-                                    : prompt_shown + "n\r\n");
+    EXPECT_EQ(session.screen(), GetParam().titled ? texts::title_sequence + prompt_shown + "n\r\n" +
+                                                        texts::title_restored
+                                                  : prompt_shown + "n\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,7 +200,8 @@ TEST(OnATerminal, CtrlZAtThePromptThenFgThenSStartsTheCount) {
     ASSERT_TRUE(session.wait_until_stopped());
     session.continue_in_foreground();
     ASSERT_TRUE(session.read_until(
-        [](const std::string &screen) { return occurrences(screen, texts::title) == 2; }, 10s));
+        [](const std::string &screen) { return occurrences(screen, texts::title_sequence) == 2; },
+        10s));
     session.type("s\r");
     EXPECT_TRUE(session.read_until(texts::with_crlf(texts::counting), 10s)) << "taken as a refusal";
     session.type("\x03");
@@ -263,10 +265,10 @@ TEST_P(CtrlZ, GivesTheTerminalBackWhileStoppedAndTakesItAgainInTheForeground) {
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
     EXPECT_EQ(session.unread_input(), "");
-    EXPECT_EQ(occurrences(session.screen(), texts::title), 2u) << "the title is set again";
+    EXPECT_EQ(occurrences(session.screen(), texts::title_sequence), 2u) << "the title is set again";
     EXPECT_TRUE(ends_with(session.screen(), texts::title_restored));
     // Ctrl-Z during the count is echoed, as the terminal does in canonical mode.
-    EXPECT_EQ(without(session.screen(), {texts::title, texts::title_restored, "^Z"}),
+    EXPECT_EQ(without(session.screen(), {texts::title_sequence, texts::title_restored, "^Z"}),
               prompt_shown + "s\r\n" + texts::with_crlf(texts::after_consent()));
 }
 
@@ -295,12 +297,12 @@ TEST_P(StartedInTheBackground, SetsTheTitleOnlyOnceInTheForeground) {
     EXPECT_EQ(session.screen(), tostop ? "" : prompt_shown) << "no title while stopped";
 
     session.continue_in_foreground();
-    ASSERT_TRUE(session.read_until(texts::title + (tostop ? prompt_shown : "")));
+    ASSERT_TRUE(session.read_until(texts::title_sequence + (tostop ? prompt_shown : "")));
     session.type("n\r");
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
     const std::string title_and_intro =
-        tostop ? texts::title + prompt_shown : prompt_shown + texts::title;
+        tostop ? texts::title_sequence + prompt_shown : prompt_shown + texts::title_sequence;
     EXPECT_EQ(session.screen(), title_and_intro + "n\r\n" + texts::title_restored);
 }
 

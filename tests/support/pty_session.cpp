@@ -35,22 +35,23 @@ PtySession::PtySession(const std::vector<std::string> &argv, const TerminalOptio
     const auto deadline = Clock::now() + 10s;
     while (program_ <= 0 && Clock::now() < deadline) read_reports(100ms);
     if (program_ <= 0) {
-        close(commands_);
+        commands_.reset();
         waitpid(shell_, nullptr, 0);
         throw std::runtime_error("the job shell did not start the program");
     }
 }
 
 std::string PtySession::open_terminal(unsigned short columns) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) fail("posix_openpt");
-    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    master_.reset(posix_openpt(O_RDWR | O_NOCTTY));
+    if (master_.get() < 0 || grantpt(master_.get()) != 0 || unlockpt(master_.get()) != 0)
+        fail("posix_openpt");
+    fcntl(master_.get(), F_SETFD, FD_CLOEXEC);
     const winsize size{24, columns, 0, 0};
-    ioctl(master_, TIOCSWINSZ, &size);
-    const std::string slave_name = ptsname(master_);
+    ioctl(master_.get(), TIOCSWINSZ, &size);
+    const std::string slave_name = ptsname(master_.get());
     // Held open here too, to read the terminal's modes and input from its own side.
-    slave_ = open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave_ < 0) fail("open pty slave");
+    slave_.reset(open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (slave_.get() < 0) fail("open pty slave");
     return slave_name;
 }
 
@@ -67,7 +68,7 @@ void PtySession::start_job_shell(const std::string &terminal, const std::vector<
     shell_ = fork();
     if (shell_ < 0) fail("fork");
     if (shell_ == 0) {
-        for (int fd : {master_, slave_, out[0], commands[1], reports[0]})
+        for (int fd : {master_.get(), slave_.get(), out[0], commands[1], reports[0]})
             if (fd >= 0) close(fd);
         job_shell::run({terminal, out[1], options.stderr_to_pipe, commands[0], reports[1],
                         options.in_background, options.nonblocking_input},
@@ -75,21 +76,19 @@ void PtySession::start_job_shell(const std::string &terminal, const std::vector<
     }
     for (int fd : {out[1], commands[0], reports[1]})
         if (fd >= 0) close(fd);
-    stdout_pipe_ = out[0];
-    commands_ = commands[1];
-    reports_ = reports[0];
+    stdout_pipe_.reset(out[0]);
+    commands_.reset(commands[1]);
+    reports_.reset(reports[0]);
 }
 
 PtySession::~PtySession() {
     if (state_ != State::ended && program_ > 0) kill(program_, SIGKILL);
-    close(commands_);  // the shell ends with it
+    commands_.reset();  // the shell ends with it
     waitpid(shell_, nullptr, 0);
-    for (int fd : {master_, slave_, stdout_pipe_, reports_})
-        if (fd >= 0) close(fd);
 }
 
 void PtySession::read_reports(Clock::duration timeout) {
-    if (!read_some(reports_, report_bytes_, timeout) && state_ != State::ended)
+    if (!read_some(reports_.get(), report_bytes_, timeout) && state_ != State::ended)
         throw std::runtime_error("the job shell ended before the program did");
     while (report_bytes_.size() >= sizeof(job_shell::Report)) {
         job_shell::Report report{};
@@ -111,12 +110,13 @@ void PtySession::read_reports(Clock::duration timeout) {
 }
 
 void PtySession::type(std::string_view keys) {
-    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) fail("type");
+    if (write(master_.get(), keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+        fail("type");
 }
 
 void PtySession::read_available(Clock::duration timeout) {
     const size_t before = screen_.size();
-    read_some(master_, screen_, timeout);
+    read_some(master_.get(), screen_, timeout);
     if (screen_.size() > before) arrivals_.push_back({screen_.size(), elapsed()});
 }
 
@@ -146,7 +146,7 @@ bool PtySession::read_until(const std::function<bool(const std::string &screen)>
 
 std::string PtySession::piped_stdout() {
     std::string out;
-    while (read_some(stdout_pipe_, out, 1s)) {
+    while (read_some(stdout_pipe_.get(), out, 1s)) {
     }
     return out;
 }
@@ -195,22 +195,22 @@ bool PtySession::wait_until_stopped(Clock::duration timeout) {
 
 void PtySession::continue_in_foreground() {
     state_ = State::running;
-    if (write(commands_, &job_shell::continue_in_foreground, 1) != 1) fail("fg");
+    if (write(commands_.get(), &job_shell::continue_in_foreground, 1) != 1) fail("fg");
 }
 
 void PtySession::continue_in_background() {
     state_ = State::running;
-    if (write(commands_, &job_shell::continue_in_background, 1) != 1) fail("bg");
+    if (write(commands_.get(), &job_shell::continue_in_background, 1) != 1) fail("bg");
 }
 
 termios PtySession::modes() const {
     termios modes{};
-    tcgetattr(slave_, &modes);
+    tcgetattr(slave_.get(), &modes);
     return modes;
 }
 
 void PtySession::set_modes(const termios &modes) {
-    if (tcsetattr(slave_, TCSANOW, &modes) != 0) fail("tcsetattr");
+    if (tcsetattr(slave_.get(), TCSANOW, &modes) != 0) fail("tcsetattr");
 }
 
 bool PtySession::wait_for_single_key_modes(Clock::duration timeout) {
@@ -228,22 +228,22 @@ std::string PtySession::unread_input() {
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
-    tcsetattr(slave_, TCSANOW, &raw);
+    tcsetattr(slave_.get(), TCSANOW, &raw);
     std::string left;
     char buffer[256];
     ssize_t got = 0;
-    while ((got = read(slave_, buffer, sizeof buffer)) > 0)
+    while ((got = read(slave_.get(), buffer, sizeof buffer)) > 0)
         left.append(buffer, static_cast<size_t>(got));
-    tcsetattr(slave_, TCSANOW, &as_found);
+    tcsetattr(slave_.get(), TCSANOW, &as_found);
     return left;
 }
 
-std::vector<pid_t> PtySession::others_on_terminal() const {
+std::optional<std::vector<pid_t>> PtySession::others_on_terminal() const {
     struct stat terminal {};
-    fstat(slave_, &terminal);
+    fstat(slave_.get(), &terminal);
     std::vector<pid_t> others;
     DIR *processes = opendir("/proc");
-    if (!processes) return others;
+    if (!processes) return std::nullopt;
     while (const dirent *entry = readdir(processes)) {
         const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
         if (pid <= 0 || pid == shell_) continue;

@@ -5,10 +5,12 @@
 #include <termios.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "descriptor.h"
 #include "process.h"
 
 // Runs a real program as a person at a terminal would: on a new pseudo-terminal, as a job of a
@@ -70,9 +72,9 @@ class PtySession {
     bool wait_for_single_key_modes(Clock::duration timeout = 10s);
     // The input no one has read, read with canonical mode off so that a partial line counts.
     std::string unread_input();
-    // The processes, beside the job shell, whose controlling terminal this is (read from
-    // Linux's /proc).
-    std::vector<pid_t> others_on_terminal() const;
+    // The processes, beside the job shell, whose controlling terminal this is, read from Linux's
+    // /proc; none where there is no /proc to read them from (macOS).
+    std::optional<std::vector<pid_t>> others_on_terminal() const;
 
   private:
     std::string open_terminal(unsigned short columns);  // returns the slave's name
@@ -85,11 +87,11 @@ class PtySession {
     enum class State { running, stopped, ended };
     pid_t shell_ = -1;
     pid_t program_ = -1;
-    int master_ = -1;
-    int slave_ = -1;
-    int stdout_pipe_ = -1;
-    int commands_ = -1;
-    int reports_ = -1;
+    Descriptor master_;
+    Descriptor slave_;
+    Descriptor stdout_pipe_;
+    Descriptor commands_;
+    Descriptor reports_;
     State state_ = State::running;
     int raw_status_ = 0;
     std::string report_bytes_;

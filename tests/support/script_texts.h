@@ -8,7 +8,7 @@ namespace texts {
 
 inline const std::string window_title = "Trelvix - by Xelto - trelvix.example ";
 // The user's title kept on xterm's stack, then the program's.
-inline const std::string title = "\033[22;0t\033]0;" + window_title + "\a";
+inline const std::string title_sequence = "\033[22;0t\033]0;" + window_title + "\a";
 inline const std::string title_restored = "\033[23;0t";
 
 inline const std::string intro =

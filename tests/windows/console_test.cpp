@@ -65,12 +65,13 @@ class InWinesConsole : public testing::Test {
     }
 
     void expect_terminal_as_found() {
+        EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+        if (!session.others_on_terminal()) GTEST_SKIP() << "no /proc to find Wine's processes in";
         const auto deadline = Clock::now() + 10s;
-        while (!session.others_on_terminal().empty() && Clock::now() < deadline)
+        while (!session.others_on_terminal()->empty() && Clock::now() < deadline)
             std::this_thread::sleep_for(50ms);
         EXPECT_EQ(session.others_on_terminal(), std::vector<pid_t>{})
             << "a process of Wine's console is left on the terminal";
-        EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
     }
 };
 
