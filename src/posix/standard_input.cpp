@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <iostream>
-#include <streambuf>
 
 namespace trelvix::standard_input {
 namespace {
@@ -45,20 +43,6 @@ ssize_t read_before(const Clock::time_point *deadline, char *bytes, size_t most)
     }
 }
 
-// Reads as the C runtime's stdin does, a buffer at a time: on a terminal that is a line.
-class WaitingInput : public std::streambuf {
-  protected:
-    int_type underflow() override {
-        const ssize_t got = read_before(nullptr, buffer_, sizeof buffer_);
-        if (got <= 0) return traits_type::eof();
-        setg(buffer_, buffer_, buffer_ + got);
-        return traits_type::to_int_type(buffer_[0]);
-    }
-
-  private:
-    char buffer_[4096];
-};
-
 }  // namespace
 
 bool read_byte(char &byte) { return read_before(nullptr, &byte, 1) > 0; }
@@ -68,9 +52,6 @@ bool byte_arrives_within(std::chrono::milliseconds patience, char &byte) {
     return wait_until_readable(&deadline) && read_before(&deadline, &byte, 1) > 0;
 }
 
-void take_for_std_cin() {
-    static WaitingInput input;
-    std::cin.rdbuf(&input);
-}
+long read_some(char *bytes, size_t most) { return read_before(nullptr, bytes, most); }
 
 }  // namespace trelvix::standard_input

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 
 // Standard input read as the Windows console reads it, however the descriptor was left: its
 // O_NONBLOCK belongs to an open file description that every process on the terminal shares, so
@@ -16,8 +17,12 @@ bool read_byte(char &byte);
 // error.
 bool byte_arrives_within(std::chrono::milliseconds patience, char &byte);
 
+// Reads what is there, up to `most` bytes, waiting for something if the descriptor does not
+// block: how many bytes came, 0 at the end of input, or -1 on an error.
+long read_some(char *bytes, size_t most);
+
 // Makes std::cin wait for its input in the same way, reading a buffer at a time as the C
-// runtime's stdin does.
+// runtime's stdin does (waiting_cin.cpp).
 void take_for_std_cin();
 
 }  // namespace trelvix::standard_input
