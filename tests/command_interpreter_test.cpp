@@ -199,32 +199,34 @@ TEST(PauseUnderAShell, EndsOnSigtermWhileStoppedInTheBackgroundAsKillDoesForASto
 // once, and ends the process once the user's title has gone back, after Ctrl-Q; a second one
 // ends it at once, with ours left shown. Standard output and error on a pipe leave the title the
 // only output to the terminal.
-TEST(PauseUnderAShell, SigtermWhileTheOutputIsStoppedEndsItOnceTheUsersTitleIsBack) {
+child::TerminalOptions only_the_title_on_the_terminal() {
     child::TerminalOptions piped = stdout_on_a_pipe();
     piped.stderr_to_pipe = true;
-    child::PtySession session({driver, "TITLE oi", "PAUSE"}, piped);
-    ASSERT_TRUE(session.wait_for_single_key_modes());
-    session.type("\x13");
-    std::this_thread::sleep_for(100ms);
-    session.send_signal(SIGTERM);
-    std::this_thread::sleep_for(300ms);
+    return piped;
+}
+
+class SigtermWhileTheOutputIsStopped : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.wait_for_single_key_modes());
+        session.type("\x13");
+        std::this_thread::sleep_for(100ms);
+        session.send_signal(SIGTERM);
+        std::this_thread::sleep_for(300ms);
+    }
+
+    child::PtySession session{{driver, "TITLE oi", "PAUSE"}, only_the_title_on_the_terminal()};
+};
+
+TEST_F(SigtermWhileTheOutputIsStopped, EndsItOnceTheUsersTitleIsBack) {
     EXPECT_TRUE(session.running()) << "it cannot end before the user's title is back";
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
-
     session.type("\x11");
     EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::killed_by(SIGTERM));
     EXPECT_EQ(session.screen(), title_oi + texts::title_restored) << "one push, one pop";
 }
 
-TEST(PauseUnderAShell, SecondSigtermWhileTheOutputIsStoppedEndsItAtOnce) {
-    child::TerminalOptions piped = stdout_on_a_pipe();
-    piped.stderr_to_pipe = true;
-    child::PtySession session({driver, "TITLE oi", "PAUSE"}, piped);
-    ASSERT_TRUE(session.wait_for_single_key_modes());
-    session.type("\x13");
-    std::this_thread::sleep_for(100ms);
-    session.send_signal(SIGTERM);
-    std::this_thread::sleep_for(300ms);
+TEST_F(SigtermWhileTheOutputIsStopped, AndASecondOneEndsItAtOnce) {
     session.send_signal(SIGTERM);
     EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::killed_by(SIGTERM));
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
@@ -235,9 +237,7 @@ TEST(PauseUnderAShell, SecondSigtermWhileTheOutputIsStoppedEndsItAtOnce) {
 // The pop waits for the output as any write to the terminal would, so that the user's title
 // comes back; standard output and error on a pipe leave the pop the only write to the terminal.
 TEST(PauseUnderAShell, PutsTheUsersTitleBackOnceCtrlQLetsTheOutputGo) {
-    child::TerminalOptions piped = stdout_on_a_pipe();
-    piped.stderr_to_pipe = true;
-    child::PtySession session({driver, "TITLE oi", "PAUSE"}, piped);
+    child::PtySession session({driver, "TITLE oi", "PAUSE"}, only_the_title_on_the_terminal());
     ASSERT_TRUE(session.wait_for_single_key_modes());
     session.type("\x13");
     std::this_thread::sleep_for(100ms);

@@ -19,6 +19,10 @@ using child::ExitStatus;
 
 const std::string program = TRELVIX_PATH;
 const std::string prompt_shown = texts::with_crlf(texts::intro);
+// All a confirmed run shows when nothing comes in its way.
+const std::string confirmed_run_shown = texts::title_sequence + prompt_shown + "s\r\n" +
+                                        texts::with_crlf(texts::after_consent()) +
+                                        texts::title_restored;
 
 size_t occurrences(const std::string &text, const std::string &part) {
     size_t count = 0;
@@ -42,12 +46,16 @@ TEST(OnATerminal, RefusalNamesTheWindowFirstAndPutsTheTitleBack) {
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
 }
 
-// Any process on the terminal may set O_NONBLOCK on the description it shares with the program:
-// both reads still wait, and the flag is left as it was found.
-TEST(OnATerminal, InputLeftNotBlockingStillWaitsForTheAnswerAndTheKey) {
+// Any process on the terminal may set O_NONBLOCK on the description it shares with the program.
+child::TerminalOptions left_not_blocking() {
     child::TerminalOptions nonblocking;
     nonblocking.nonblocking_input = true;
-    child::PtySession session({program}, nonblocking);
+    return nonblocking;
+}
+
+// Both reads still wait, and the flag, which is the other processes' too, is not cleared.
+TEST(OnATerminal, InputLeftNotBlockingStillWaitsForTheAnswerAndTheKey) {
+    child::PtySession session({program}, left_not_blocking());
     ASSERT_TRUE(session.read_until(prompt_shown));
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(session.running()) << "the answer must be waited for";
@@ -63,9 +71,7 @@ TEST(OnATerminal, InputLeftNotBlockingStillWaitsForTheAnswerAndTheKey) {
 // Stopped with Ctrl-S, a terminal takes no output: the count waits for Ctrl-Q, and no line of it
 // is lost, however another process left the descriptor.
 TEST(OnATerminal, OutputLeftNotBlockingLosesNoCountLineWhileStopped) {
-    child::TerminalOptions nonblocking;
-    nonblocking.nonblocking_input = true;
-    child::PtySession session({program}, nonblocking);
+    child::PtySession session({program}, left_not_blocking());
     ASSERT_TRUE(session.read_until(prompt_shown));
     session.type("s\r");
     ASSERT_TRUE(session.read_until("Contando!...\r\n10\r\n"));
@@ -75,9 +81,7 @@ TEST(OnATerminal, OutputLeftNotBlockingLosesNoCountLineWhileStopped) {
     ASSERT_TRUE(session.read_until(texts::pause_prompt, 60s));
     session.type("x");
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
-    EXPECT_EQ(session.screen(), texts::title_sequence + prompt_shown + "s\r\n" +
-                                    texts::with_crlf(texts::after_consent()) +
-                                    texts::title_restored);
+    EXPECT_EQ(session.screen(), confirmed_run_shown);
 }
 
 // A paste reaches the terminal in bursts; none of it may be left for the shell to run.
@@ -110,9 +114,7 @@ TEST(OnATerminal, PauseWaitsForAKeyAndAnArrowLeavesNothingBehind) {
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
     EXPECT_EQ(session.unread_input(), "") << "bytes of the key would reach the shell";
-    EXPECT_EQ(session.screen(), texts::title_sequence + prompt_shown + "s\r\n" +
-                                    texts::with_crlf(texts::after_consent()) +
-                                    texts::title_restored);
+    EXPECT_EQ(session.screen(), confirmed_run_shown);
 }
 
 // A key typed during the count is not taken for the pause's.
