@@ -10,18 +10,19 @@
 #include <cstring>
 
 #include "foreground.h"
+#include "key_bytes.h"
 
 namespace trelvix::title_stack {
 namespace {
 
 // How many of `size` bytes of UTF-8 end with a whole character: a last one cut short is dropped.
+// The text holds no control byte, so key_bytes reads its characters as UTF-8 alone.
 size_t whole_characters(const char *text, size_t size) {
-    size_t lead = size;
-    while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xc0) == 0x80) --lead;
-    if (lead == 0) return size;  // no lead byte at all: nothing to tell apart
-    const auto first = static_cast<unsigned char>(text[lead - 1]);
-    const size_t length = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 1;
-    return size - (lead - 1) >= length ? size : lead - 1;
+    size_t start = size;
+    while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xc0) == 0x80) --start;
+    if (start == 0) return size;  // no lead byte at all: nothing to tell apart
+    --start;
+    return key_bytes::is_complete({text + start, size - start}) ? size : start;
 }
 
 timespec now() {
