@@ -56,11 +56,11 @@ std::atomic<bool> caught[most_signals];
 static_assert(std::atomic<bool>::is_always_lock_free, "the handlers read these");
 
 void on_ending_signal(int signal_number) {
-    // A second ending signal, while the end waits for the terminal, ends the process at once.
+    // Every caught ending signal, this one among them, back at its default: a second one, while
+    // the end waits for the terminal, ends the process at once.
     for (int other = 1; other < most_signals; ++other)
         if (caught[other]) set_action(other, SIG_DFL);
     end_action.load()();
-    set_action(signal_number, SIG_DFL);
     // Held until the handler returns, then it ends the process as it would have.
     std::raise(signal_number);
 }
