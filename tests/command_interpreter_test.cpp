@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "descriptor.h"
 #include "piped_run.h"
 #include "pty_session.h"
 #include "script_texts.h"
@@ -300,30 +301,29 @@ TEST(PauseUnderAShell, ReadsTheRestOfAKeyAfterASignal) {
 // Standard input may be a terminal that is not the process's controlling one, which gives it no
 // job control: it is the program's, and the pause reads a single key from it.
 TEST(PauseOnAnotherTerminal, EndsOnOneKey) {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    fcntl(master, F_SETFD, FD_CLOEXEC);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(terminal, 0);
+    const child::Descriptor master(posix_openpt(O_RDWR | O_NOCTTY));
+    ASSERT_GE(master.get(), 0);
+    fcntl(master.get(), F_SETFD, FD_CLOEXEC);
+    ASSERT_EQ(grantpt(master.get()), 0);
+    ASSERT_EQ(unlockpt(master.get()), 0);
+    const child::Descriptor terminal(open(ptsname(master.get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    ASSERT_GE(terminal.get(), 0);
     termios found{};
-    tcgetattr(terminal, &found);
+    tcgetattr(terminal.get(), &found);
 
-    const pid_t pid = child::start({{driver, "PAUSE"}, {}, {}}, {terminal, terminal, terminal},
-                                   child::Group::own_session);
+    const int fd = terminal.get();
+    const pid_t pid =
+        child::start({{driver, "PAUSE"}, {}, {}}, {fd, fd, fd}, child::Group::own_session);
     std::string shown;
     while (shown.find(texts::pause_prompt) == std::string::npos &&
-           child::read_some(master, shown, 10s)) {
+           child::read_some(master.get(), shown, 10s)) {
     }
     std::this_thread::sleep_for(200ms);
-    ASSERT_EQ(write(master, "x", 1), 1);
+    EXPECT_EQ(write(master.get(), "x", 1), 1);
     EXPECT_EQ(child::wait_for_exit(pid, 10s), ExitStatus::with_code(0)) << "no Enter came";
     termios left{};
-    tcgetattr(terminal, &left);
+    tcgetattr(terminal.get(), &left);
     EXPECT_TRUE(child::same_modes(left, found));
-    close(terminal);
-    close(master);
 }
 
 TEST(PauseUnderAShell, KeepsASignalIgnoredAtStartIgnored) {
