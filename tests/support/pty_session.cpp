@@ -254,8 +254,10 @@ std::optional<std::vector<pid_t>> PtySession::others_on_terminal() const {
         std::istringstream fields(line.substr(line.rfind(')') + 1));
         std::string state;
         long parent = 0, group = 0, session = 0, device = -1;
+        // A process that has ended but is not yet reaped still names its terminal, and holds
+        // none of it: Wine's, adopted by a PID 1 that reaps nothing, as in a job container.
         if (fields >> state >> parent >> group >> session >> device &&
-            static_cast<dev_t>(device) == terminal.st_rdev)
+            static_cast<dev_t>(device) == terminal.st_rdev && state != "Z" && state != "X")
             others.push_back(pid);
     }
     closedir(processes);

@@ -72,8 +72,8 @@ class PtySession {
     bool wait_for_single_key_modes(Clock::duration timeout = 10s);
     // The input no one has read, read with canonical mode off so that a partial line counts.
     std::string unread_input();
-    // The processes, beside the job shell, whose controlling terminal this is, read from Linux's
-    // /proc; none where there is no /proc to read them from (macOS).
+    // The processes still running, beside the job shell, whose controlling terminal this is,
+    // read from Linux's /proc; none where there is no /proc to read them from (macOS).
     std::optional<std::vector<pid_t>> others_on_terminal() const;
 
   private:
