@@ -4,6 +4,8 @@
 # system lists a folder, and how the uninstaller is finished once makensis has made it.
 function(trelvix_write_installer_include tree include_file)
     file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${tree} ${tree}/*)
+    # Named the Windows way, as makensis on Windows needs them.
+    string(REPLACE "/" "\\" windows_tree "${tree}")
     list(SORT files)
     set(install "!macro TRELVIX_INSTALL_FILES\n")
     set(delete "!macro TRELVIX_DELETE_FILES\n")
@@ -18,7 +20,7 @@ function(trelvix_write_installer_include tree include_file)
             set(current_folder "${folder}")
             list(APPEND folders "${windows_folder}")
         endif()
-        string(APPEND install "    File \"${tree}/${file}\"\n")
+        string(APPEND install "    File \"${windows_tree}\\${windows_file}\"\n")
         string(APPEND delete "    Delete \"$INSTDIR\\${windows_file}\"\n")
     endforeach()
     # Deepest first, so that each folder is empty when it is removed.
