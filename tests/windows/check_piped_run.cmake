@@ -7,7 +7,11 @@ cmake_minimum_required(VERSION 3.18)
 
 file(MAKE_DIRECTORY ${WORK_DIR})
 file(WRITE ${WORK_DIR}/consent.txt "S\n")
-execute_process(COMMAND ${LAUNCHER} ${PROGRAM}
+# Started by its whole path in the host's own form, as Windows, given a path with slashes, may
+# not find it.
+get_filename_component(program "${PROGRAM}" ABSOLUTE)
+file(TO_NATIVE_PATH "${program}" program)
+execute_process(COMMAND ${LAUNCHER} ${program}
     INPUT_FILE ${WORK_DIR}/consent.txt
     OUTPUT_VARIABLE output
     RESULT_VARIABLE status
