@@ -13,8 +13,8 @@ void start();
 // asks whether an interpreter is present.
 int system(const char *command_line);
 
-// Elapsed real time in milliseconds, counted from a fixed point that only the differences
-// between readings make sense against.
-long long clock();
+// Elapsed real time in milliseconds, with whatever fraction of one the platform's clock tells,
+// counted from a fixed point that only the differences between readings make sense against.
+double clock();
 
 }  // namespace trelvix::runtime

@@ -6,8 +6,10 @@
 namespace trelvix {
 
 void wait_on(MillisecondClock clock, int seconds) {
-    // Widened before the product: in an int, seconds * 1000 overflows past 24 days.
-    const long long deadline = clock() + static_cast<long long>(seconds) * 1000;
+    // In a double, seconds * 1000 is exact for every int, and the deadline keeps the first
+    // reading's fraction: the wait lasts a whole second of the clock, not of a reading cut to
+    // whole milliseconds.
+    const double deadline = clock() + seconds * 1000.0;
     while (clock() < deadline) {
     }
 }

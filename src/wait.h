@@ -4,7 +4,7 @@
 namespace trelvix {
 
 // A reading of elapsed real time in milliseconds.
-using MillisecondClock = long long (*)();
+using MillisecondClock = double (*)();
 
 // Holds the caller for `seconds` of elapsed real time, polling `clock` without a pause until a
 // reading reaches the deadline; zero or negative seconds return after the second reading.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The title stack on its own, writing to a stand-in for the terminal that takes what each case
-// lets it take: every sequence goes out whole, a pop only after its push, and the title last
-// wanted is the one shown.
+// lets it take: every sequence goes out whole, and a pop only after its push.
 #include "posix/title_stack.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +61,7 @@ class TitleStack : public testing::Test {
         close(pipe_[1]);
     }
     bool step(Goal goal) { return stack_.step(held_, goal); }
-    void want(const std::string &text) { stack_.want(held_, text); }
+    bool want(const std::string &text) { return stack_.want(held_, text); }
 
     Held held_;  // for the case's length; it starts no process
     Stack stack_{write_to_terminal};
@@ -101,25 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"HungUpAfterThePush", {7, 0}, push}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(TitleStack, TitleWantedWhileAnotherWasHalfSentIsShownAfterIt) {
-    want("a");
-    terminal.answers = {9, -1};
-    EXPECT_FALSE(step(Goal::ours));
-    want("b");
-    EXPECT_TRUE(step(Goal::ours));
-    EXPECT_TRUE(step(Goal::users));
-    EXPECT_EQ(terminal.shown, push + title("a") + title("b") + pop);
-}
-
-TEST_F(TitleStack, TitleWantedWhileThePopWasHalfSentIsPushedAgain) {
+// As when the job is continued in the foreground while Ctrl-Z's pop was on its way.
+TEST_F(TitleStack, ShownAgainAfterAPopHalfSent) {
     want("a");
     EXPECT_TRUE(step(Goal::ours));
     terminal.answers = {3, -1};
     EXPECT_FALSE(step(Goal::users));
-    want("b");
     EXPECT_TRUE(step(Goal::ours));
     EXPECT_TRUE(step(Goal::users));
-    EXPECT_EQ(terminal.shown, push + title("a") + pop + push + title("b") + pop);
+    EXPECT_EQ(terminal.shown, push + title("a") + pop + push + title("a") + pop);
+}
+
+// A run names its window once; a second title would change the sequence on its way out.
+TEST_F(TitleStack, SecondTitleIsRefused) {
+    EXPECT_TRUE(want("a"));
+    terminal.answers = {9, -1};
+    EXPECT_FALSE(step(Goal::ours));
+    EXPECT_FALSE(want("b"));
+    EXPECT_TRUE(step(Goal::ours));
+    EXPECT_EQ(terminal.shown, push + title("a"));
 }
 
 TEST_F(TitleStack, HandlerGivesUpOnceItsPatienceIsOver) {

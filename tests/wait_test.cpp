@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <climits>
-#include <vector>
+#include <thread>
+
+#include "runtime.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ struct ScriptedClock {
     static long long step;
     static int readings;
 
-    static long long read() { return start + step * readings++; }
+    static double read() { return static_cast<double>(start + step * readings++); }
     static void reset(long long first, long long each) {
         start = first;
         step = each;
@@ -58,13 +60,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{INT_MAX, INT_MAX - 10, 1000LL * INT_MAX, 2}, Case{INT_MAX, 0, 1000LL * INT_MAX / 2, 3},
         Case{INT_MIN, INT_MAX, 0, 2}, Case{1, INT_MAX - 500, 250, 5}));
 
+// A busy poll of processor time runs almost as fast as real time, so it takes a clock that was
+// left asleep to tell them apart.
+TEST(Clock, CountsRealTimeNotProcessorTime) {
+    using namespace std::chrono;
+    const double before = trelvix::runtime::clock();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_GE(trelvix::runtime::clock() - before, 99.0);
+}
+
+// Not even by the fraction of a millisecond that a reading cut to whole ones would lose.
 TEST(Wait, OneSecondOfRealTimeIsNeverCutShort) {
     using namespace std::chrono;
     for (int run = 0; run < 3; ++run) {
         const auto before = steady_clock::now();
         trelvix::wait(1);
-        // The clock reads whole milliseconds, so the start may lie up to 1 ms back.
-        EXPECT_GE(steady_clock::now() - before, 999ms);
+        EXPECT_GE(steady_clock::now() - before, 1s);
     }
 }
 
@@ -77,7 +88,7 @@ TEST(Wait, ConsecutiveWaitsDoNotMakeUpForTimeLost) {
         }
         trelvix::wait(1);
     }
-    EXPECT_GE(steady_clock::now() - before, 3300ms - 3ms);
+    EXPECT_GE(steady_clock::now() - before, 3300ms);
 }
 
 }  // namespace

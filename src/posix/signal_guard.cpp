@@ -51,6 +51,7 @@ void set_action(int signal_number, void (*handler)(int)) {
 }
 
 // Which ending signals this guard caught, so that the end can give them back their default.
+// Past every signal's number: Linux's real-time signals end at 64, and macOS has 31 signals.
 constexpr int most_signals = 128;
 std::atomic<bool> caught[most_signals];
 static_assert(std::atomic<bool>::is_always_lock_free, "the handlers read these");

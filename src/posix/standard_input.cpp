@@ -47,7 +47,7 @@ ssize_t read_before(const Clock::time_point *deadline, char *bytes, size_t most)
 
 bool read_byte(char &byte) { return read_before(nullptr, &byte, 1) > 0; }
 
-bool byte_arrives_within(std::chrono::milliseconds patience, char &byte) {
+bool read_byte_within(std::chrono::milliseconds patience, char &byte) {
     const auto deadline = Clock::now() + patience;
     return wait_until_readable(&deadline) && read_before(&deadline, &byte, 1) > 0;
 }

@@ -10,19 +10,24 @@
 #include <cstring>
 
 #include "foreground.h"
-#include "key_bytes.h"
+#include "title_support.h"
+#include "utf8.h"
 
 namespace trelvix::title_stack {
+
+Stack process_stack{::write};
+
 namespace {
 
-// How many of `size` bytes of UTF-8 end with a whole character: a last one cut short is dropped.
-// The text holds no control byte, so key_bytes reads its characters as UTF-8 alone.
-size_t whole_characters(const char *text, size_t size) {
-    size_t start = size;
-    while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xc0) == 0x80) --start;
-    if (start == 0) return size;  // no lead byte at all: nothing to tell apart
-    --start;
-    return key_bytes::is_complete({text + start, size - start}) ? size : start;
+// How long a stopped or full terminal is left before it is tried again. A wait on the descriptor
+// itself, with select(), could not take one numbered past FD_SETSIZE, which a launcher that
+// leaks descriptors gives the program; and this wait only runs while the user holds Ctrl-S.
+constexpr long retry_nanoseconds = 10 * 1000 * 1000;
+
+// With `mask` meanwhile, if given, so that a signal it lets through ends the pause early.
+void pause_before_retry(const sigset_t *mask) {
+    const timespec retry{0, retry_nanoseconds};
+    ::pselect(0, nullptr, nullptr, nullptr, &retry, mask);
 }
 
 timespec now() {
@@ -35,72 +40,57 @@ long long milliseconds_between(const timespec &from, const timespec &to) {
     return (to.tv_sec - from.tv_sec) * 1000LL + (to.tv_nsec - from.tv_nsec) / 1000000;
 }
 
-// select() rather than poll(), which macOS does not support on terminals. False when the
-// terminal cannot be waited for at all; a signal let through ends the wait early.
-bool wait_until_writable(int fd, long long patience_ms, const sigset_t *wait_mask) {
-    fd_set writable;
-    FD_ZERO(&writable);
-    FD_SET(fd, &writable);
-    const timespec timeout{static_cast<time_t>(patience_ms / 1000), patience_ms % 1000 * 1000000};
-    const int ready = ::pselect(fd + 1, nullptr, &writable, nullptr,
-                                patience_ms < 0 ? nullptr : &timeout, wait_mask);
-    return ready >= 0 || errno == EINTR;
+// Opens the controlling terminal for the process's stack, once; false when there is none.
+bool open_terminal(const signal_guard::Held &held) {
+    if (process_stack.terminal() >= 0) return true;
+    int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    // Kept clear of the standard descriptors, so a closed one is not filled by the terminal.
+    if (fd >= 0 && fd <= STDERR_FILENO) {
+        const int high = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        ::close(fd);
+        fd = high;
+    }
+    process_stack.use_terminal(held, fd);
+    return fd >= 0;
 }
 
 }  // namespace
 
 // A control byte in the text would end the title sequence early and reach the terminal raw.
-void Stack::want(const signal_guard::Held &, std::string_view text) {
-    constexpr size_t text_start = title_start.size();
-    std::memcpy(wanted_sequence_, title_start.data(), text_start);
-    size_t size = text_start;
+bool Stack::want(const signal_guard::Held &, std::string_view text) {
+    if (push_and_title_size_ != 0) return false;
+    size_t size = 0;
+    const auto append = [this, &size](std::string_view bytes) {
+        std::memcpy(push_and_title_ + size, bytes.data(), bytes.size());
+        size += bytes.size();
+    };
+    append(push_title);
+    append(title_start);
+    const size_t text_start = size;
     bool cut = false;
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7f) continue;
         cut = size == text_start + longest_title;
         if (cut) break;
-        wanted_sequence_[size++] = c;
+        push_and_title_[size++] = c;
     }
-    if (cut) size = text_start + whole_characters(wanted_sequence_ + text_start, size - text_start);
-    std::memcpy(wanted_sequence_ + size, title_end.data(), title_end.size());
-    wanted_size_ = size + title_end.size();
-    ++wanted_version_;
+    if (cut)
+        size = text_start + utf8::whole_characters({push_and_title_ + text_start, longest_title});
+    append(title_end);
+    push_and_title_size_ = size;
     wanted_ = true;
-    wanted_title_shown_ = false;
-}
-
-void Stack::start_sending(Sequence sequence) {
-    size_t size = 0;
-    const auto append = [this, &size](const char *bytes, size_t count) {
-        std::memcpy(outgoing_ + size, bytes, count);
-        size += count;
-    };
-    if (sequence == Sequence::push_and_title) append(push_title.data(), push_title.size());
-    if (sequence == Sequence::pop) append(pop_title.data(), pop_title.size());
-    if (sequence != Sequence::pop) append(wanted_sequence_, wanted_size_);
-    outgoing_size_ = size;
-    outgoing_sent_ = 0;
-    outgoing_version_ = wanted_version_.load();
-    outgoing_sequence_ = sequence;
-}
-
-void Stack::sent_whole() {
-    if (outgoing_sequence_ == Sequence::pop) {
-        users_title_pushed_ = false;
-        wanted_title_shown_ = false;
-    } else {
-        // A title wanted while this one was on its way still has to be shown.
-        wanted_title_shown_ = outgoing_version_ == wanted_version_;
-    }
-    outgoing_sequence_ = Sequence::none;
+    return true;
 }
 
 // False where the terminal takes no more now: the rest waits for the next call.
 bool Stack::send_outgoing() {
-    while (outgoing_sent_ < outgoing_size_) {
+    const std::string_view sequence = outgoing_ == Sequence::pop
+                                          ? pop_title
+                                          : std::string_view(push_and_title_, push_and_title_size_);
+    while (outgoing_sent_ < sequence.size()) {
         const ssize_t written =
-            write_(fd_, outgoing_ + outgoing_sent_, outgoing_size_ - outgoing_sent_);
+            write_(fd_, sequence.data() + outgoing_sent_, sequence.size() - outgoing_sent_);
         if (written < 0 && errno == EINTR) continue;
         if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
         if (written <= 0) {
@@ -109,50 +99,36 @@ bool Stack::send_outgoing() {
         }
         outgoing_sent_ += static_cast<size_t>(written);
         // Once the push is out, a pop is owed, whatever becomes of the title after it.
-        if (outgoing_sequence_ == Sequence::push_and_title && outgoing_sent_ >= push_title.size())
+        if (outgoing_ == Sequence::push_and_title && outgoing_sent_ >= push_title.size())
             users_title_pushed_ = true;
     }
-    sent_whole();
+    if (outgoing_ == Sequence::pop) users_title_pushed_ = false;
+    outgoing_ = Sequence::none;
     return true;
 }
 
 bool Stack::step(const signal_guard::Held &, Goal goal) {
     while (fd_ >= 0 && !terminal_gone_ && in_foreground(fd_)) {
-        if (outgoing_sequence_ != Sequence::none) {
+        if (outgoing_ != Sequence::none) {
             if (!send_outgoing()) return false;
             continue;
         }
         const bool show = goal == Goal::ours && wanted_;
-        if (show && !users_title_pushed_) {
-            start_sending(Sequence::push_and_title);
-        } else if (show && !wanted_title_shown_) {
-            start_sending(Sequence::title);  // a new title over ours, with the user's still kept
-        } else if (!show && users_title_pushed_) {
-            start_sending(Sequence::pop);
-        } else {
-            break;
-        }
+        if (show == users_title_pushed_) break;
+        outgoing_sent_ = 0;
+        outgoing_ = show ? Sequence::push_and_title : Sequence::pop;
     }
     return true;
 }
 
-Stack &of_process() {
-    static Stack stack(::write);
-    return stack;
-}
-
-bool open_terminal(const signal_guard::Held &held) {
-    Stack &stack = of_process();
-    if (stack.terminal() >= 0) return true;
-    int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    // Kept clear of the standard descriptors, so a closed one is not filled by the terminal.
-    if (fd >= 0 && fd <= STDERR_FILENO) {
-        const int high = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-        ::close(fd);
-        fd = high;
+bool set(std::string_view text) {
+    if (!can_restore_title()) return false;
+    {
+        signal_guard::Held held;
+        if (!open_terminal(held) || !process_stack.want(held, text)) return false;
     }
-    stack.use_terminal(held, fd);
-    return fd >= 0;
+    reach(process_stack, Goal::ours);
+    return true;
 }
 
 void reach(Stack &stack, Goal goal) {
@@ -162,7 +138,7 @@ void reach(Stack &stack, Goal goal) {
             if (stack.step(held, goal)) return;
         }
         // Signals come through here: a handler may change what is wanted, or what has gone.
-        if (!wait_until_writable(stack.terminal(), -1, nullptr)) return;
+        pause_before_retry(nullptr);
     }
 }
 
@@ -170,12 +146,8 @@ void reach_within(const signal_guard::Held &held, Stack &stack, Goal goal, int p
                   const sigset_t *wait_mask) {
     const timespec started = now();
     while (!stack.step(held, goal)) {
-        long long left = -1;
-        if (patience_ms >= 0) {
-            left = patience_ms - milliseconds_between(started, now());
-            if (left <= 0) return;
-        }
-        if (!wait_until_writable(stack.terminal(), left, wait_mask)) return;
+        if (patience_ms >= 0 && milliseconds_between(started, now()) >= patience_ms) return;
+        pause_before_retry(wait_mask);
     }
 }
 
