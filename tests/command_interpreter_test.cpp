@@ -206,7 +206,15 @@ child::TerminalOptions only_the_title_on_the_terminal() {
     return piped;
 }
 
-class SigtermWhileTheOutputIsStopped : public testing::Test {
+// A launcher may leave the program so many descriptors open that its terminal's is numbered past
+// what select() can wait on; it is waited for all the same.
+child::TerminalOptions with_descriptors_left_open_below(int below) {
+    child::TerminalOptions options = only_the_title_on_the_terminal();
+    options.descriptors_left_open_below = below;
+    return options;
+}
+
+class SigtermWhileTheOutputIsStopped : public testing::TestWithParam<int> {
   protected:
     void SetUp() override {
         ASSERT_TRUE(session.wait_for_single_key_modes());
@@ -216,10 +224,11 @@ class SigtermWhileTheOutputIsStopped : public testing::Test {
         std::this_thread::sleep_for(300ms);
     }
 
-    child::PtySession session{{driver, "TITLE oi", "PAUSE"}, only_the_title_on_the_terminal()};
+    child::PtySession session{{driver, "TITLE oi", "PAUSE"},
+                              with_descriptors_left_open_below(GetParam())};
 };
 
-TEST_F(SigtermWhileTheOutputIsStopped, EndsItOnceTheUsersTitleIsBack) {
+TEST_P(SigtermWhileTheOutputIsStopped, EndsItOnceTheUsersTitleIsBack) {
     EXPECT_TRUE(session.running()) << "it cannot end before the user's title is back";
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
     session.type("\x11");
@@ -227,13 +236,18 @@ TEST_F(SigtermWhileTheOutputIsStopped, EndsItOnceTheUsersTitleIsBack) {
     EXPECT_EQ(session.screen(), title_oi + texts::title_restored) << "one push, one pop";
 }
 
-TEST_F(SigtermWhileTheOutputIsStopped, AndASecondOneEndsItAtOnce) {
+TEST_P(SigtermWhileTheOutputIsStopped, AndASecondOneEndsItAtOnce) {
     session.send_signal(SIGTERM);
     EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::killed_by(SIGTERM));
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
     session.type("\x11");
     EXPECT_EQ(session.screen(), title_oi) << "the pop could not go out";
 }
+
+INSTANTIATE_TEST_SUITE_P(Descriptors, SigtermWhileTheOutputIsStopped, testing::Values(0, 1100),
+                         [](const auto &info) {
+                             return std::string(info.param ? "NumberedPastSelectsLimit" : "Few");
+                         });
 
 // The pop waits for the output as any write to the terminal would, so that the user's title
 // comes back; standard output and error on a pipe leave the pop the only write to the terminal.
@@ -283,6 +297,21 @@ TEST(PauseUnderAShell, KeepsTheModesSetWhileTheJobWasStopped) {
     session.type("x");
     EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::with_code(0));
     EXPECT_TRUE(child::same_modes(session.modes(), without_flow_control));
+}
+
+// A paste reaches the terminal in bursts; none of it may be left for the shell to run.
+TEST(PauseUnderAShell, LeavesNothingOfAPasteForTheShell) {
+    child::PtySession session({driver, "PAUSE"});
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    const std::string line = "echo pasted line\r";
+    for (int burst = 0; burst < 8; ++burst) {
+        std::string pasted;
+        for (int i = 0; i < 20; ++i) pasted += line;
+        session.type(pasted);
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_EQ(session.unread_input(), "") << "the rest of the paste would reach the shell";
 }
 
 // A signal that comes between the bytes of a key does not end the wait for the rest of it.

@@ -101,11 +101,15 @@ TEST_P(Consent, CountsBothPhasesOneLineASecondThenPauses) {
     expect_paced(run.lines);
 }
 
+const Answer sim_after_blank_lines{
+    "SimAfterBlankLinesWithArguments", "\n  \t\n sim\n", {"n", "--version"}};
+#ifdef TRELVIX_UNDER_WINE
+// "S" alone is the piped check that the MSVC job makes, Windows.PipedRunWritesTheExpectedBytes.
+INSTANTIATE_TEST_SUITE_P(Answers, Consent, testing::Values(sim_after_blank_lines), name_of);
+#else
 INSTANTIATE_TEST_SUITE_P(Answers, Consent,
-                         testing::Values(Answer{"UpperS", "S\n", {}},
-                                         Answer{"SimAfterBlankLinesWithArguments",
-                                                "\n  \t\n sim\n",
-                                                {"n", "--version"}}),
+                         testing::Values(Answer{"UpperS", "S\n", {}}, sim_after_blank_lines),
                          name_of);
+#endif
 
 }  // namespace

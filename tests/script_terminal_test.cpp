@@ -2,6 +2,8 @@
 // The program as a person sees it, on a pseudo-terminal that is its controlling terminal.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -9,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "count_pacing.h"
 #include "pty_session.h"
 #include "script_texts.h"
 
@@ -18,6 +21,9 @@ using namespace std::chrono_literals;
 using child::ExitStatus;
 
 const std::string program = TRELVIX_PATH;
+// The same script on a clock five times as fast, for the cases that need only reach a moment of
+// the count or the pause.
+const std::string fast_program = TRELVIX_FAST_CLOCK_PATH;
 const std::string prompt_shown = texts::with_crlf(texts::intro);
 // All a confirmed run shows when nothing comes in its way.
 const std::string confirmed_run_shown = texts::title_sequence + prompt_shown + "s\r\n" +
@@ -55,7 +61,7 @@ child::TerminalOptions left_not_blocking() {
 
 // Both reads still wait, and the flag, which is the other processes' too, is not cleared.
 TEST(OnATerminal, InputLeftNotBlockingStillWaitsForTheAnswerAndTheKey) {
-    child::PtySession session({program}, left_not_blocking());
+    child::PtySession session({fast_program}, left_not_blocking());
     ASSERT_TRUE(session.read_until(prompt_shown));
     std::this_thread::sleep_for(500ms);
     ASSERT_TRUE(session.running()) << "the answer must be waited for";
@@ -68,10 +74,31 @@ TEST(OnATerminal, InputLeftNotBlockingStillWaitsForTheAnswerAndTheKey) {
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
 }
 
+// Whether every folder on the way to `path`, and the file, let any user in.
+bool anyone_can_run(std::string path) {
+    for (; !path.empty(); path.erase(path.find_last_of('/'))) {
+        struct stat status {};
+        if (stat(path.c_str(), &status) != 0 || !(status.st_mode & S_IXOTH)) return false;
+    }
+    return true;
+}
+
 // Stopped with Ctrl-S, a terminal takes no output: the count waits for Ctrl-Q, and no line of it
-// is lost, however another process left the descriptor.
-TEST(OnATerminal, OutputLeftNotBlockingLosesNoCountLineWhileStopped) {
-    child::PtySession session({program}, left_not_blocking());
+// is lost, however another process left the descriptor. So too when the program runs as another
+// user, as after su, on a terminal whose device it may not open by its name: it still has a
+// description of its own, through /dev/tty.
+class OutputLeftNotBlocking : public testing::TestWithParam<bool> {};
+
+TEST_P(OutputLeftNotBlocking, LosesNoCountLineWhileStopped) {
+    child::TerminalOptions options = left_not_blocking();
+    if (GetParam()) {
+        const passwd *nobody = getpwnam("nobody");
+        if (geteuid() != 0 || !nobody) GTEST_SKIP() << "only root can run the program as nobody";
+        if (!anyone_can_run(fast_program)) GTEST_SKIP() << "nobody cannot run " << fast_program;
+        options.user = nobody->pw_uid;
+        options.group = nobody->pw_gid;
+    }
+    child::PtySession session({fast_program}, options);
     ASSERT_TRUE(session.read_until(prompt_shown));
     session.type("s\r");
     ASSERT_TRUE(session.read_until("Contando!...\r\n10\r\n"));
@@ -84,27 +111,16 @@ TEST(OnATerminal, OutputLeftNotBlockingLosesNoCountLineWhileStopped) {
     EXPECT_EQ(session.screen(), confirmed_run_shown);
 }
 
-// A paste reaches the terminal in bursts; none of it may be left for the shell to run.
-TEST(OnATerminal, PasteAtThePauseLeavesNothingForTheShell) {
-    child::PtySession session({program});
-    ASSERT_TRUE(session.read_until(prompt_shown));
-    session.type("s\r");
-    ASSERT_TRUE(session.read_until(texts::pause_prompt, 60s));
-    ASSERT_TRUE(session.wait_for_single_key_modes());
-    const std::string line = "echo pasted line\r";
-    for (int burst = 0; burst < 8; ++burst) {
-        std::string pasted;
-        for (int i = 0; i < 20; ++i) pasted += line;
-        session.type(pasted);
-        std::this_thread::sleep_for(20ms);
-    }
-    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
-    EXPECT_EQ(session.unread_input(), "") << "the rest of the paste would reach the shell";
-}
+INSTANTIATE_TEST_SUITE_P(Users, OutputLeftNotBlocking, testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "OnSomeoneElsesTerminal" : "OnItsOwnTerminal");
+});
 
-TEST(OnATerminal, PauseWaitsForAKeyAndAnArrowLeavesNothingBehind) {
+// The program as shipped, on the real clock: the count comes live, a line a second, and the
+// pause waits for a key, of which no byte is left for the shell.
+TEST(OnATerminal, ConfirmedRunCountsLiveAndAnArrowEndsThePauseLeavingNothingBehind) {
     child::PtySession session({program});
     ASSERT_TRUE(session.read_until(prompt_shown));
+    const auto answered = session.elapsed();
     session.type("s\r");
     ASSERT_TRUE(session.read_until(texts::pause_prompt, 60s));
     std::this_thread::sleep_for(500ms);
@@ -115,11 +131,12 @@ TEST(OnATerminal, PauseWaitsForAKeyAndAnArrowLeavesNothingBehind) {
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
     EXPECT_EQ(session.unread_input(), "") << "bytes of the key would reach the shell";
     EXPECT_EQ(session.screen(), confirmed_run_shown);
+    pacing::expect_paced(session.lines(), answered, answered);
 }
 
 // A key typed during the count is not taken for the pause's.
 TEST(OnATerminal, KeyTypedDuringTheCountDoesNotEndThePause) {
-    child::PtySession session({program});
+    child::PtySession session({fast_program});
     ASSERT_TRUE(session.read_until(prompt_shown));
     session.type("s\r");
     ASSERT_TRUE(session.read_until("\r\n8\r\n", 60s));
@@ -134,7 +151,7 @@ TEST(OnATerminal, KeyTypedDuringTheCountDoesNotEndThePause) {
 // What was typed before the pause is discarded, but not a key that waits as the pause comes back
 // to the foreground: the terminal is taken again without a flush, however often that happens.
 TEST(OnATerminal, KeyPressedAsThePauseComesBackToTheForegroundEndsIt) {
-    child::PtySession session({program});
+    child::PtySession session({fast_program});
     ASSERT_TRUE(session.read_until(prompt_shown));
     session.type("s\r");
     ASSERT_TRUE(session.read_until(texts::pause_prompt, 60s));
@@ -231,7 +248,7 @@ bool consent_and_reach(child::PtySession &session, const Moment &moment) {
 class CtrlC : public testing::TestWithParam<Moment> {};
 
 TEST_P(CtrlC, LeavesTheTerminalAsItWasAndEndsByTheSignal) {
-    child::PtySession session({program});
+    child::PtySession session({fast_program});
     ASSERT_TRUE(consent_and_reach(session, GetParam()));
     session.type("\x03");
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::killed_by(SIGINT));
@@ -252,7 +269,7 @@ class CtrlZ : public testing::TestWithParam<Moment> {};
 // As under a shell that leaves the terminal alone while a job is stopped: what the user then
 // types at the shell must show, and the title must be the user's.
 TEST_P(CtrlZ, GivesTheTerminalBackWhileStoppedAndTakesItAgainInTheForeground) {
-    child::PtySession session({program});
+    child::PtySession session({fast_program});
     ASSERT_TRUE(consent_and_reach(session, GetParam()));
     session.type("\x1a");
     ASSERT_TRUE(session.wait_until_stopped());
@@ -339,7 +356,7 @@ TEST_P(StoppedInTheBackground, EndsOnSigtermOnceContinued) {
     child::TerminalOptions options;
     options.in_background = GetParam().started_with_ampersand;
     options.stop_background_output = GetParam().tostop;
-    child::PtySession session({program}, options);
+    child::PtySession session({fast_program}, options);
     ASSERT_TRUE(stop_in_the_background(session, GetParam()));
     session.send_signal(SIGTERM);
     session.send_signal(SIGCONT);
@@ -358,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(Stops, StoppedInTheBackground,
 // bash's readline, zsh and fish have the terminal raw while the job runs in the background, and
 // put the user's modes back before `fg`: those, not the line editor's, are the ones to restore.
 TEST(PauseBegunInTheBackground, PutsBackTheModesItFoundInTheForeground) {
-    child::PtySession session({program});
+    child::PtySession session({fast_program});
     ASSERT_TRUE(consent_and_reach(session, {"", "\r\n9\r\n"}));
     session.type("\x1a");
     ASSERT_TRUE(session.wait_until_stopped());

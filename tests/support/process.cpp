@@ -2,6 +2,7 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,7 +54,28 @@ void take_as_standard_streams(const Streams &streams) {
         if (fd > STDERR_FILENO) close(fd);
 }
 
+// As many descriptors as a launcher that leaks them would leave, numbered from 3.
+void leave_descriptors_open(int below) {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const auto wanted = static_cast<rlim_t>(below);
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = wanted;
+        limit.rlim_max = std::max(limit.rlim_max, wanted);
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    const int null = open("/dev/null", O_RDONLY);
+    for (int fd = STDERR_FILENO + 1; fd < below; ++fd)
+        if (fd != null) dup2(null, fd);
+}
+
 [[noreturn]] void become(const Command &command, char *const argv[], char *const envp[]) {
+    if (command.descriptors_left_open_below > 0)
+        leave_descriptors_open(command.descriptors_left_open_below);
+    if (command.user != static_cast<uid_t>(-1)) {
+        if (setgroups(0, nullptr) != 0 || setgid(command.group) != 0 || setuid(command.user) != 0)
+            _exit(126);
+    }
     for (int signal_number = 1; signal_number < NSIG; ++signal_number)
         signal(signal_number, SIG_DFL);
     for (int signal_number : command.ignored_signals) signal(signal_number, SIG_IGN);

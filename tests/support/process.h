@@ -38,6 +38,11 @@ struct Command {
     std::vector<std::string> argv;
     std::vector<std::string> environment;
     std::vector<int> ignored_signals;  // as nohup or a script's `cmd &` would leave them
+    // Another user and group to run as, as after su (this process must be root), or -1.
+    uid_t user = static_cast<uid_t>(-1);
+    gid_t group = static_cast<gid_t>(-1);
+    // Descriptors 3 up to this one left open, as a launcher that leaks them leaves them.
+    int descriptors_left_open_below = 0;
 };
 
 // The descriptors that become the child's standard input, output and error.

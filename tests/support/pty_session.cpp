@@ -61,7 +61,12 @@ void PtySession::start_job_shell(const std::string &terminal, const std::vector<
     if (options.stdout_to_pipe) pipe_or_fail(out);
     pipe_or_fail(commands);
     pipe_or_fail(reports);
-    Command command{argv, {"TERM=" + options.term, "STY", "TMUX"}, options.ignored_signals};
+    Command command{argv,
+                    {"TERM=" + options.term, "STY", "TMUX"},
+                    options.ignored_signals,
+                    options.user,
+                    options.group,
+                    options.descriptors_left_open_below};
     command.environment.insert(command.environment.end(), options.environment.begin(),
                                options.environment.end());
 
@@ -126,6 +131,14 @@ Clock::duration PtySession::arrival_of(size_t offset) const {
         [](size_t wanted, const Arrival &arrival) { return wanted < arrival.end; });
     if (brought == arrivals_.end()) throw std::out_of_range("no such byte on the screen yet");
     return brought->since_start;
+}
+
+std::vector<Line> PtySession::lines() const {
+    std::vector<Line> lines;
+    for (size_t start = 0, end; (end = screen_.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        lines.push_back({screen_.substr(start, end - start), arrival_of(end)});
+    return lines;
 }
 
 bool PtySession::read_until(std::string_view text, Clock::duration timeout) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "descriptor.h"
+#include "output_lines.h"
 #include "process.h"
 
 // Runs a real program as a person at a terminal would: on a new pseudo-terminal, as a job of a
@@ -26,9 +27,12 @@ struct TerminalOptions {
     std::vector<std::string> environment;
     std::vector<int> ignored_signals;
     unsigned short columns = 80;
-    bool in_background = false;           // started with `&`
-    bool stop_background_output = false;  // as after `stty tostop`
-    bool nonblocking_input = false;       // as another process on the terminal may leave it
+    bool in_background = false;            // started with `&`
+    bool stop_background_output = false;   // as after `stty tostop`
+    bool nonblocking_input = false;        // as another process on the terminal may leave it
+    uid_t user = static_cast<uid_t>(-1);   // the program run as another user and group, as
+    gid_t group = static_cast<gid_t>(-1);  // after su, on a terminal it may not open by name
+    int descriptors_left_open_below = 0;   // as in Command
 };
 
 class PtySession {
@@ -44,8 +48,10 @@ class PtySession {
     bool read_until(std::string_view text, Clock::duration timeout = 60s);
     bool read_until(const std::function<bool(const std::string &screen)> &shown,
                     Clock::duration timeout);
-    // Everything the terminal has shown so far.
+    // Everything the terminal has shown so far, and the same as lines, each with the moment its
+    // line end arrived.
     const std::string &screen() const { return screen_; }
+    std::vector<Line> lines() const;
     // When the byte at `offset` of the screen arrived, and how long ago the program started,
     // both counted from its start.
     Clock::duration arrival_of(size_t offset) const;

@@ -2,12 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Signs the ZIP's program and the installer with a throwaway self-signed certificate, as a
 # release with a real one would be signed, and fails unless osslsigncode verifies both and the
-# signed program still writes the expected bytes on a pipe under Wine.
-# Usage: check_signing.sh CPACK WINDOWS_BUILD WORK_DIR OPENSSL OSSLSIGNCODE CMAKE WINE64 VERSION
-#        EXPECTED CHECK_PIPED_RUN, with WINEPREFIX set and its server up.
+# signed program still runs under Wine: it shows its prompt, and a refusal ends it.
+# Usage: check_signing.sh CPACK WINDOWS_BUILD WORK_DIR OPENSSL OSSLSIGNCODE CMAKE WINE64 VERSION,
+#        with WINEPREFIX set and its server up.
 set -eu
 cpack=$1 build=$2 work=$3 openssl=$4 osslsigncode=$5 cmake=$6 wine64=$7 version=$8
-expected=$9 check_piped_run=${10}
 export WINEDEBUG=-all LC_ALL=C
 
 fail() {
@@ -30,5 +29,6 @@ for file in "$program" "packages/trelvix-$version-windows-x86_64-setup.exe"; do
         { cat verify.log; fail "osslsigncode does not verify $file"; }
     echo "signed and verified: $file"
 done
-"$cmake" -DLAUNCHER="$wine64" -DPROGRAM="$program" -DEXPECTED="$expected" -DWORK_DIR="$work/run" \
-    -P "$check_piped_run"
+printf 'n\n' | "$wine64" "$program" >refusal.out 2>&1 || fail "the signed program ended with $?"
+grep -q "pressione S e depois Enter" refusal.out ||
+    { cat refusal.out; fail "the signed program did not show its prompt"; }

@@ -29,9 +29,14 @@ child::TerminalOptions wine_console() {
     return options;
 }
 
+// The program as shipped, or its test build on a clock five times as fast where a case needs
+// only reach the pause.
 class InWinesConsole : public testing::Test {
   protected:
-    child::PtySession session{{WINE64, TRELVIX_PATH}, wine_console()};
+    explicit InWinesConsole(const char *program = TRELVIX_PATH)
+        : session({WINE64, program}, wine_console()) {}
+
+    child::PtySession session;
 
     console::Screen screen() const { return console::read_screen(session.screen()); }
 
@@ -77,8 +82,9 @@ class InWinesConsole : public testing::Test {
 
 TEST_F(InWinesConsole, ConfirmedRunNamesTheWindowOnceCountsLiveAndEndsOnOneKey) {
     ASSERT_TRUE(shows(texts::intro));
-    ASSERT_NO_FATAL_FAILURE(type_once_read("s\r"));
+    ASSERT_TRUE(session.wait_for_single_key_modes(30s));
     const Clock::duration answered = session.elapsed();
+    ASSERT_NO_FATAL_FAILURE(type_once_read("s\r"));
     ASSERT_TRUE(shows(pause_prompt));
     std::this_thread::sleep_for(3s);
     EXPECT_TRUE(session.running()) << "the pause must wait for a key";
@@ -91,8 +97,13 @@ TEST_F(InWinesConsole, ConfirmedRunNamesTheWindowOnceCountsLiveAndEndsOnOneKey) 
     expect_terminal_as_found();
 }
 
+class InWinesConsoleOnAFastClock : public InWinesConsole {
+  protected:
+    InWinesConsoleOnAFastClock() : InWinesConsole(TRELVIX_FAST_CLOCK_PATH) {}
+};
+
 // Wine reports status 0 here, where Windows reports 0xC000013A: the status is left alone.
-TEST_F(InWinesConsole, CtrlCAtThePauseEndsItAndLeavesTheTerminalAsFound) {
+TEST_F(InWinesConsoleOnAFastClock, CtrlCAtThePauseEndsItAndLeavesTheTerminalAsFound) {
     ASSERT_TRUE(shows(texts::intro));
     ASSERT_NO_FATAL_FAILURE(type_once_read("s\r"));
     ASSERT_TRUE(shows(pause_prompt));

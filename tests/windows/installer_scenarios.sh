@@ -3,6 +3,7 @@
 # The installer under Wine, one scenario a run: the state before, what the user or a script
 # does, and what must hold after.
 #
+#   make-installer      the unsigned installer the others take, made once before them
 #   install-uninstall   nothing installed; install, then uninstall, silently: everything in
 #                       place (CRLF text files, shortcut, entry), then nothing of it left
 #   open-uninstall      Trelvix open; the silent uninstall the entry names: "in use" (32) and
@@ -38,10 +39,15 @@ status_of() {
     if "$@"; then echo 0; else echo $?; fi
 }
 
-# reg and cmd read and write the console's code page, not UTF-8.
+# The entry's values, one a line as "NAME REG_SZ value"; reg and cmd read and write the
+# console's code page, not UTF-8.
+entry() {
+    "$wine64" reg query "$key" 2>/dev/null | iconv -f CP437 -t UTF-8 | tr -d '\r'
+}
+
+# One value, of the entry as it stands or as given.
 entry_value() {
-    "$wine64" reg query "$key" /v "$1" 2>/dev/null | iconv -f CP437 -t UTF-8 | tr -d '\r' |
-        sed -n "s/^ *$1 *REG_[A-Z]* *//p"
+    printf '%s\n' "${2-$(entry)}" | sed -n "s/^ *$1 *REG_[A-Z]* *//p"
 }
 
 # A command line as Windows passes it, which Wine's own quoting of arguments would change (NSIS
@@ -60,14 +66,14 @@ quiet_uninstall() {
 }
 
 # The uninstall a user starts goes on from a copy of itself, so its end is seen by what it
-# removes.
+# removes: the entry last, after the folder, which on a busy machine can be a while before.
 uninstall_and_wait() {
     folder=$1
     "$wine64" "$(winepath_of "$folder")\\Desinstalar.exe" /S || fail "the uninstaller failed"
-    tries=0
-    while [ -e "$folder" ] && [ $tries -lt 150 ]; do
+    give_up=$(($(date +%s) + 60))
+    while { [ -e "$folder" ] || [ -n "$(entry_value DisplayName)" ]; } &&
+        [ "$(date +%s)" -lt "$give_up" ]; do
         sleep 0.2
-        tries=$((tries + 1))
     done
 }
 
@@ -103,6 +109,12 @@ make_installer() {
         >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack could not make it"; }
     setup=$work/packages/trelvix-$version-windows-x86_64-setup.exe
     [ -f "$setup" ] || fail "no $setup"
+}
+
+# The unsigned installer that make-installer made.
+take_installer() {
+    setup=$(dirname "$work")/make-installer/packages/trelvix-$version-windows-x86_64-setup.exe
+    [ -f "$setup" ] || fail "no $setup: make-installer runs first"
     cp "$setup" "$drive_c/trelvix-setup.exe"
 }
 
@@ -138,18 +150,20 @@ expect_everything_still_there() {
 }
 
 install_uninstall() {
-    make_installer
+    take_installer
     "$wine64" "$setup" /S || fail "the installer failed"
     expect_installed_in "$default_folder"
     [ -f "$shortcut" ] || fail "no Start Menu shortcut $shortcut"
     grep -aqF 'C:\Program Files\Trelvix\trelvix.exe' "$shortcut" ||
         fail "the shortcut does not start the installed program"
+    installed=$(entry)
     for value in "DisplayName=Trelvix" "DisplayVersion=$version" \
         "Publisher=Os autores do Trelvix" \
         'DisplayIcon=C:\Program Files\Trelvix\trelvix.exe,0' \
         'UninstallString="C:\Program Files\Trelvix\Desinstalar.exe"' \
         'QuietUninstallString="C:\Program Files\Trelvix\Desinstalar.exe" /S _?=C:\Program Files\Trelvix'; do
-        [ "$(entry_value "${value%%=*}")" = "${value#*=}" ] || fail "the entry lacks: $value"
+        [ "$(entry_value "${value%%=*}" "$installed")" = "${value#*=}" ] ||
+            fail "the entry lacks: $value"
     done
     uninstall_and_wait "$default_folder"
     [ ! -e "$default_folder" ] || fail "left after the uninstall: $(ls -A "$default_folder")"
@@ -158,7 +172,7 @@ install_uninstall() {
 }
 
 open_uninstall() {
-    make_installer
+    take_installer
     "$wine64" "$setup" /S || fail "the installer failed"
     open_program "$default_folder"
     status=$(status_of quiet_uninstall)
@@ -172,7 +186,7 @@ open_uninstall() {
 }
 
 open_update() {
-    make_installer
+    take_installer
     "$wine64" "$setup" /S || fail "the installer failed"
     # An older program: any other bytes will do.
     printf 'older' >>"$default_folder/trelvix.exe"
@@ -187,7 +201,7 @@ open_update() {
 }
 
 custom_folder() {
-    make_installer
+    take_installer
     custom=$drive_c/Programas\ Açaí/Trelvix
     run_windows_command "C:\\trelvix-setup.exe /S /D=$(winepath_of "$custom")" ||
         fail "the install into $custom failed"
@@ -240,6 +254,10 @@ pkcs11_signed() {
 
 rm -rf "$work"
 mkdir -p "$work"
+if [ "$scenario" = make-installer ]; then
+    make_installer
+    exit 0
+fi
 remove_any_install
 case $scenario in
 install-uninstall) install_uninstall ;;
