@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
-# Run by cpack on each package it has made, to take out what depends on the file system it was
-# built on, to sign the Windows installer when a certificate was given, and to record every
-# package's SHA-256 in SHA256SUMS beside the packages. Archives list their entries in the order
-# the file system gives them, and the .deb's Installed-Size counts what directories take on disk.
+# Run by cpack on each package it has made, before it writes the package's checksum: to take out
+# what depends on the file system and the user it was built by, which no CPack option does
+# (archives list their entries in the order the file system gives them and record their owner,
+# the ZIP their times and owner in extra fields, and the .deb's Installed-Size counts what
+# directories take on disk), and to sign the Windows installer when a certificate was given.
 set(epoch $ENV{SOURCE_DATE_EPOCH})
 
 # The tarball again, from the same tree, with its entries sorted by name and owned by root.
@@ -79,38 +80,6 @@ function(rebuild_deb deb)
     endif()
 endfunction()
 
-# Adds this run's packages to SHA256SUMS, keeps the others still beside it, sorted by name.
-function(record_checksums)
-    set(sums_file ${CPACK_PACKAGE_DIRECTORY}/SHA256SUMS)
-    set(names)
-    if(EXISTS ${sums_file})
-        file(STRINGS ${sums_file} lines)
-        foreach(line IN LISTS lines)
-            if(NOT line MATCHES "^([0-9a-f]+)  (.+)$")
-                continue()
-            endif()
-            set(name ${CMAKE_MATCH_2})
-            if(EXISTS ${CPACK_PACKAGE_DIRECTORY}/${name})
-                set(sum_${name} ${CMAKE_MATCH_1})
-                list(APPEND names ${name})
-            endif()
-        endforeach()
-    endif()
-    # Not yet copied beside SHA256SUMS: cpack does that after this script.
-    foreach(package IN LISTS CPACK_PACKAGE_FILES)
-        get_filename_component(name ${package} NAME)
-        file(SHA256 ${package} sum_${name})
-        list(APPEND names ${name})
-    endforeach()
-    list(REMOVE_DUPLICATES names)
-    list(SORT names)
-    set(text)
-    foreach(name IN LISTS names)
-        string(APPEND text "${sum_${name}}  ${name}\n")
-    endforeach()
-    file(WRITE ${sums_file} "${text}")
-endfunction()
-
 include(${CMAKE_CURRENT_LIST_DIR}/authenticode.cmake)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
     if(package MATCHES "\\.exe$")
@@ -123,4 +92,3 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         normalize_zip(${package})
     endif()
 endforeach()
-record_checksums()

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Writes what the installer's template includes (packaging/windows/NSIS.template.in): the staged
 # files in a fixed order, so that the installer's bytes do not follow the order in which a file
-# system lists a folder, and how the uninstaller is finished once makensis has made it.
+# system lists a folder, and, when the packages are signed, the signing of the uninstaller once
+# makensis has made it.
 function(trelvix_write_installer_include tree include_file)
     file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${tree} ${tree}/*)
     # Named the Windows way, as makensis on Windows needs them.
@@ -33,19 +34,20 @@ function(trelvix_write_installer_include tree include_file)
     string(APPEND install "!macroend\n")
     string(APPEND delete "!macroend\n")
 
-    # The uninstaller, before it goes into the installer: its own description, and signed when
-    # the rest is. Those settings are read by another cmake, run by makensis.
-    set(settings ${CPACK_TOPLEVEL_DIRECTORY}/uninstaller_settings.cmake)
-    set(settings_text "")
-    foreach(name IN ITEMS CPACK_PACKAGE_HOMEPAGE_URL CPACK_TRELVIX_SIGN_CERT CPACK_TRELVIX_SIGN_KEY
-            CPACK_TRELVIX_SIGN_PKCS11_MODULE CPACK_TRELVIX_SIGN_TIMESTAMP_URL
-            CPACK_TRELVIX_OSSLSIGNCODE CPACK_TRELVIX_PERL CPACK_TRELVIX_INSTALLER_DESCRIPTION
-            CPACK_TRELVIX_UNINSTALLER_DESCRIPTION)
-        string(APPEND settings_text "set(${name} [==[${${name}}]==])\n")
-    endforeach()
-    file(WRITE ${settings} "${settings_text}")
-    set(finalize "!uninstfinalize '\"${CPACK_TRELVIX_CMAKE_COMMAND}\" \"-DSETTINGS=${settings}\" \
-\"-DUNINSTALLER=%1\" -P \"${CMAKE_CURRENT_LIST_DIR}/finish_uninstaller.cmake\"' = 0\n")
+    # The uninstaller is signed by another cmake, run by makensis, with these settings.
+    set(finalize "")
+    if(CPACK_TRELVIX_SIGN_CERT)
+        set(settings ${CPACK_TOPLEVEL_DIRECTORY}/signing_settings.cmake)
+        set(settings_text "")
+        foreach(name IN ITEMS CPACK_PACKAGE_HOMEPAGE_URL CPACK_TRELVIX_SIGN_CERT
+                CPACK_TRELVIX_SIGN_KEY CPACK_TRELVIX_SIGN_PKCS11_MODULE
+                CPACK_TRELVIX_SIGN_TIMESTAMP_URL CPACK_TRELVIX_OSSLSIGNCODE)
+            string(APPEND settings_text "set(${name} [==[${${name}}]==])\n")
+        endforeach()
+        file(WRITE ${settings} "${settings_text}")
+        set(finalize "!uninstfinalize '\"${CPACK_TRELVIX_CMAKE_COMMAND}\" \"-DSETTINGS=${settings}\" \
+\"-DUNINSTALLER=%1\" -P \"${CMAKE_CURRENT_LIST_DIR}/sign_uninstaller.cmake\"' = 0\n")
+    endif()
 
     file(WRITE ${include_file} "${install}\n${delete}\n${finalize}")
 endfunction()

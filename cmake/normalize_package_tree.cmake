@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: MIT
-# Run by cpack on the tree it is about to pack: what it records of each file must not depend on
-# the umask of whoever builds or on when the files were made, the programs carry no compiler notes
-# (as Debian strips them), the .deb's documents are compressed as Debian wants, a Windows program
-# is signed when a certificate was given, and the installer's list of files is written.
+# Run by cpack on the tree it is about to pack, for what no CPack option does: a Windows program
+# is signed when a certificate was given; the installer's list of files is written; the Linux
+# programs lose the compiler's notes, which strip leaves and lintian flags (Debian's dh_strip
+# takes them out too); the files the installer carries are dated at the commit, since it gives
+# them their times back; and the .deb's manual pages and long documents are compressed, which
+# CPack's DEB generator does not do. The files' permissions are install()'s.
 set(tree ${CPACK_TEMPORARY_DIRECTORY})
 include(${CMAKE_CURRENT_LIST_DIR}/authenticode.cmake)
 file(GLOB_RECURSE windows_programs LIST_DIRECTORIES false ${tree}/*.exe)
@@ -22,14 +24,14 @@ endif()
 if(NOT CMAKE_HOST_UNIX)
     return()
 endif()
+# CMake applies the umask of whoever builds to the folders it makes, whatever
+# CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS says.
 execute_process(COMMAND find ${tree} -type d -exec chmod 0755 {} +)
-execute_process(COMMAND find ${tree} -type f -exec chmod 0644 {} +)
 file(GLOB_RECURSE files LIST_DIRECTORIES false ${tree}/*)
 set(programs ${files})
-list(FILTER programs INCLUDE REGEX "/bin/[^/]+$|\\.exe$")
+list(FILTER programs INCLUDE REGEX "/bin/[^/]+$")
 foreach(program IN LISTS programs)
-    execute_process(COMMAND chmod 0755 ${program})
-    if(CPACK_TRELVIX_OBJCOPY AND NOT program MATCHES "\\.exe$")
+    if(CPACK_TRELVIX_OBJCOPY)
         execute_process(COMMAND ${CPACK_TRELVIX_OBJCOPY} --remove-section=.comment ${program}
             RESULT_VARIABLE failed)
         if(failed)

@@ -30,6 +30,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/release_notes.cmake)
 trelvix_read_release_notes(${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 trelvix_source_date_epoch(CPACK_TRELVIX_SOURCE_DATE_EPOCH)
 
+# Each package's SHA-256 beside it, in <package>.sha256; .ci/run gathers them in SHA256SUMS.
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+
 # Each generator installs its own components into one tree (package_per_generator.cmake).
 set(CPACK_TRELVIX_BINARY_DIR ${PROJECT_BINARY_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_per_generator.cmake)

@@ -53,15 +53,7 @@ set(CPACK_TRELVIX_SIGN_PKCS11_MODULE ${TRELVIX_SIGN_PKCS11_MODULE})
 set(CPACK_TRELVIX_SIGN_TIMESTAMP_URL ${TRELVIX_SIGN_TIMESTAMP_URL})
 set(CPACK_TRELVIX_OSSLSIGNCODE ${TRELVIX_OSSLSIGNCODE})
 
-# What makensis runs on the uninstaller it makes (cmake/finish_uninstaller.cmake).
+# What makensis runs on the uninstaller it makes, to sign it (cmake/sign_uninstaller.cmake).
 set(CPACK_TRELVIX_CMAKE_COMMAND ${CMAKE_COMMAND})
-# Each as long as the other or shorter: the uninstaller's replaces the installer's in place.
-set(CPACK_TRELVIX_INSTALLER_DESCRIPTION "Instala o Trelvix")
-set(CPACK_TRELVIX_UNINSTALLER_DESCRIPTION "Remove o Trelvix")
-find_program(TRELVIX_PERL perl)
-if(TRELVIX_MAKENSIS AND NOT TRELVIX_PERL)
-    message(WARNING "perl was not found: the uninstaller's Properties describe the installer")
-endif()
-set(CPACK_TRELVIX_PERL ${TRELVIX_PERL})
 # The welcome and finish pages' picture, made from src/windows/trelvix.svg.
 set(CPACK_TRELVIX_WIZARD_BITMAP ${PROJECT_SOURCE_DIR}/packaging/windows/wizard.bmp)

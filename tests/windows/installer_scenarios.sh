@@ -14,7 +14,7 @@
 #                       install again goes there, and /D still names another
 #   pkcs11-signed       packages signed with a key made inside a PKCS#11 token (SoftHSM2): the
 #                       ZIP's and the installed trelvix.exe, the installer and the uninstaller
-#                       all verify, and the uninstaller describes itself
+#                       all verify, and the uninstaller's description fits it
 #
 # Usage: installer_scenarios.sh SCENARIO CPACK WINDOWS_BUILD WORK_DIR WINE64 VERSION
 #        [OPENSSL OSSLSIGNCODE CMAKE SOFTHSM2_UTIL PKCS11_TOOL SOFTHSM2_MODULE WINDRES],
@@ -246,8 +246,8 @@ pkcs11_signed() {
         echo "signed in the token and verified: $file"
     done
     "$windres" -i "$default_folder/Desinstalar.exe" -O rc 2>/dev/null |
-        grep -q 'VALUE "FileDescription", "Remove o Trelvix"' ||
-        fail "the uninstaller does not describe itself"
+        grep -q "VALUE \"FileDescription\", \"Trelvix $version: instala e remove o Trelvix\"" ||
+        fail "the uninstaller does not carry the description that fits it"
     uninstall_and_wait "$default_folder"
     [ ! -e "$default_folder" ] || fail "the signed uninstaller left $(ls -A "$default_folder")"
 }
