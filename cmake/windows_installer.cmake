@@ -9,7 +9,8 @@ if(TRELVIX_MAKENSIS)
     set(CPACK_NSIS_EXECUTABLE ${TRELVIX_MAKENSIS})
     set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/windows)
     set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/src/windows/trelvix.ico)
-    set(CPACK_NSIS_MUI_UNIICON ${CPACK_NSIS_MUI_ICON})
+    # Of its own, so that it does not pass for the program beside it in the same folder.
+    set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/src/windows/desinstalar.ico)
 else()
     message(WARNING "makensis (NSIS; Debian's nsis) was not found: only the ZIP is made, no "
         "installer")

@@ -1,19 +1,20 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Remakes trelvix.ico from trelvix.svg, and from the drawings made for the pixel grid at 16 and
-# 24 px, which the build takes as it is committed so that it needs neither tool: 16 to 48 px as
-# bitmaps, 256 px as PNG, as Windows Vista and later read it.
+# Remakes trelvix.ico, the program's, and desinstalar.ico, the uninstaller's, which the build takes
+# as they are committed so that it needs neither tool: 16 to 48 px as 32-bit bitmaps (icotool would
+# keep these few-coloured drawings in 16 colours) from the drawings made for the pixel grid at each
+# size, 256 px as PNG from trelvix.svg and desinstalar.svg, as Windows Vista and later read them.
 # Needs Debian's librsvg2-bin (rsvg-convert) and icoutils (icotool).
 set -eu
 cd "$(dirname "$0")"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for size in 16 24; do
-    rsvg-convert trelvix-$size.svg --output "$work/$size.png"
+for icon in trelvix desinstalar; do
+    for size in 16 24 32 48; do
+        rsvg-convert $icon-$size.svg --output "$work/$icon-$size.png"
+    done
+    rsvg-convert --width 256 --height 256 $icon.svg --output "$work/$icon-256.png"
+    icotool --create --bit-depth=32 --output $icon.ico "$work/$icon-16.png" "$work/$icon-24.png" \
+        "$work/$icon-32.png" "$work/$icon-48.png" --raw="$work/$icon-256.png"
+    icotool --list $icon.ico
 done
-for size in 32 48 256; do
-    rsvg-convert --width "$size" --height "$size" trelvix.svg --output "$work/$size.png"
-done
-icotool --create --output trelvix.ico "$work/16.png" "$work/24.png" "$work/32.png" \
-    "$work/48.png" --raw="$work/256.png"
-icotool --list trelvix.ico
