@@ -45,8 +45,9 @@ function(trelvix_write_installer_include tree include_file)
             string(APPEND settings_text "set(${name} [==[${${name}}]==])\n")
         endforeach()
         file(WRITE ${settings} "${settings_text}")
-        set(finalize "!uninstfinalize '\"${CPACK_TRELVIX_CMAKE_COMMAND}\" \"-DSETTINGS=${settings}\" \
-\"-DUNINSTALLER=%1\" -P \"${CMAKE_CURRENT_LIST_DIR}/sign_uninstaller.cmake\"' = 0\n")
+        set(script ${CMAKE_CURRENT_LIST_DIR}/sign_uninstaller.cmake)
+        set(finalize "!uninstfinalize '\"${CPACK_TRELVIX_CMAKE_COMMAND}\" \
+\"-DSETTINGS=${settings}\" \"-DUNINSTALLER=%1\" -P \"${script}\"' = 0\n")
     endif()
 
     file(WRITE ${include_file} "${install}\n${delete}\n${finalize}")

@@ -2,8 +2,7 @@
 # Run by cpack on the tree it is about to pack, for what no CPack option does: a Windows program
 # is signed when a certificate was given; the installer's list of files is written; the Linux
 # programs lose the compiler's notes, which strip leaves and lintian flags (Debian's dh_strip
-# takes them out too); the files the installer carries are dated at the commit, since it gives
-# them their times back; and the .deb's manual pages and long documents are compressed, which
+# takes them out too); and the .deb's manual pages and long documents are compressed, which
 # CPack's DEB generator does not do. The files' permissions are install()'s.
 set(tree ${CPACK_TEMPORARY_DIRECTORY})
 include(${CMAKE_CURRENT_LIST_DIR}/authenticode.cmake)
@@ -39,15 +38,6 @@ foreach(program IN LISTS programs)
         endif()
     endif()
 endforeach()
-
-# The installer keeps each file's time and gives it back on the user's PC: the commit's, then.
-if(CPACK_GENERATOR STREQUAL "NSIS")
-    execute_process(COMMAND find ${tree} -exec touch -h -d @$ENV{SOURCE_DATE_EPOCH} {} +
-        RESULT_VARIABLE failed)
-    if(failed)
-        message(FATAL_ERROR "touch could not date the files of ${tree}")
-    endif()
-endif()
 
 # Debian wants the manual pages compressed, and every document over 4 kB but the copyright file.
 if(CPACK_GENERATOR STREQUAL "DEB")

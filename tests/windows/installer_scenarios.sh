@@ -5,13 +5,20 @@
 #
 #   make-installer      the unsigned installer the others take, made once before them
 #   install-uninstall   nothing installed; install, then uninstall, silently: everything in
-#                       place (CRLF text files, shortcut, entry), then nothing of it left
+#                       place (the program, the read-me and the license in CRLF, the shortcut,
+#                       an entry that names the help link and the read-me), then nothing left
 #   open-uninstall      Trelvix open; the silent uninstall the entry names: "in use" (32) and
 #                       nothing changed; once closed, it uninstalls
 #   open-update         an older trelvix.exe installed and open; a silent install: "in use"
 #                       (32) and the old file kept; once closed, the update goes in
 #   custom-folder       installed with /D into a folder with spaces and accents; a plain
-#                       install again goes there, and /D still names another
+#                       install again goes there
+#   moved-update        installed there; an update with /D into another folder: one copy, in
+#                       the new folder, one entry and the shortcut to it
+#   copy-left-behind    a copy of that install left in its old folder after the move: its
+#                       uninstaller takes away its own files, and nothing of the install in use
+#   same-bytes          made again from copies of its pictures dated otherwise, the installer
+#                       has the same bytes
 #   pkcs11-signed       packages signed with a key made inside a PKCS#11 token (SoftHSM2): the
 #                       ZIP's and the installed trelvix.exe, the installer and the uninstaller
 #                       all verify, and the uninstaller's description fits it
@@ -130,9 +137,11 @@ remove_any_install() {
 
 expect_installed_in() {
     folder=$1
-    cmp -s "$folder/trelvix.exe" "$build/trelvix.exe" || fail "$folder/trelvix.exe is not the one built"
+    cmp -s "$folder/trelvix.exe" "$build/trelvix.exe" || fail "$folder/trelvix.exe is not the built one"
+    [ "$(ls "$folder" | tr '\n' ' ')" = "Desinstalar.exe LEIA-ME.txt LICENSE.txt trelvix.exe " ] ||
+        fail "$folder holds $(ls "$folder" | tr '\n' ' ')"
     cr=$(printf '\r')
-    for file in LEIA-ME.txt LICENSE.txt CHANGELOG.txt; do
+    for file in LEIA-ME.txt LICENSE.txt; do
         [ -f "$folder/$file" ] || fail "$file was not installed"
         [ "$(grep -c '' "$folder/$file")" = "$(grep -c "$cr\$" "$folder/$file")" ] ||
             fail "$file has a line that does not end in CRLF"
@@ -161,7 +170,8 @@ install_uninstall() {
         "Publisher=Os autores do Trelvix" \
         'DisplayIcon=C:\Program Files\Trelvix\trelvix.exe,0' \
         'UninstallString="C:\Program Files\Trelvix\Desinstalar.exe"' \
-        'QuietUninstallString="C:\Program Files\Trelvix\Desinstalar.exe" /S _?=C:\Program Files\Trelvix'; do
+        'QuietUninstallString="C:\Program Files\Trelvix\Desinstalar.exe" /S _?=C:\Program Files\Trelvix' \
+        "HelpLink=http://trelvix.example" 'Readme=C:\Program Files\Trelvix\LEIA-ME.txt'; do
         [ "$(entry_value "${value%%=*}" "$installed")" = "${value#*=}" ] ||
             fail "the entry lacks: $value"
     done
@@ -209,10 +219,58 @@ custom_folder() {
     "$wine64" "$setup" /S || fail "the update failed"
     expect_installed_in "$custom"
     [ ! -e "$default_folder" ] || fail "the update went to $default_folder"
+}
+
+# Installed in an accented folder, then updated into another with /D, as the folder page allows.
+install_and_move() {
+    take_installer
+    custom=$drive_c/Programas\ Açaí/Trelvix
     other=$drive_c/Outra\ pasta/Trelvix
+    run_windows_command "C:\\trelvix-setup.exe /S /D=$(winepath_of "$custom")" ||
+        fail "the install into $custom failed"
+    [ "${1:-}" != keep-a-copy ] || cp -a "$custom" "$work/copy"
     run_windows_command "C:\\trelvix-setup.exe /S /D=$(winepath_of "$other")" ||
-        fail "the install into $other failed"
+        fail "the update into $other failed"
+}
+
+expect_in_use_only_in_the_other_folder() {
     expect_installed_in "$other"
+    [ -f "$shortcut" ] || fail "the shortcut is gone"
+    grep -aqF 'C:\Outra pasta\Trelvix\trelvix.exe' "$shortcut" ||
+        fail "the shortcut does not start the program in $other"
+}
+
+moved_update() {
+    install_and_move
+    [ ! -e "$custom" ] || fail "the old copy is left: $(ls -A "$custom")"
+    [ "$(entry | grep -c 'DisplayName')" = 1 ] || fail "not one entry"
+    expect_in_use_only_in_the_other_folder
+}
+
+copy_left_behind() {
+    install_and_move keep-a-copy
+    mkdir -p "$(dirname "$custom")"
+    cp -a "$work/copy" "$custom"
+    copy=$(winepath_of "$custom")
+    run_windows_command "\"$copy\\Desinstalar.exe\" /S _?=$copy" || fail "its uninstaller failed"
+    [ ! -e "$custom/trelvix.exe" ] || fail "the copy's uninstaller left its trelvix.exe"
+    expect_in_use_only_in_the_other_folder
+}
+
+# What NSIS keeps of a file is its bytes: not its time, which follows when the source was checked
+# out.
+same_bytes() {
+    take_installer
+    for picture in CPACK_NSIS_MUI_ICON CPACK_NSIS_MUI_UNIICON CPACK_TRELVIX_WIZARD_BITMAP; do
+        source=$(sed -n "s/^set($picture \"\(.*\)\")$/\1/p" "$build/CPackConfig.cmake")
+        [ -f "$source" ] || fail "no $picture in $build/CPackConfig.cmake"
+        cp "$source" "$work/$picture"
+        touch -d @86400 "$work/$picture"
+        pictures="${pictures:-} -D $picture=$work/$picture"
+    done
+    # shellcheck disable=SC2086
+    make_installer $pictures
+    cmp -s "$setup" "$drive_c/trelvix-setup.exe" || fail "the installer follows its files' times"
 }
 
 pkcs11_signed() {
@@ -264,6 +322,9 @@ install-uninstall) install_uninstall ;;
 open-uninstall) open_uninstall ;;
 open-update) open_update ;;
 custom-folder) custom_folder ;;
+moved-update) moved_update ;;
+copy-left-behind) copy_left_behind ;;
+same-bytes) same_bytes ;;
 pkcs11-signed) pkcs11_signed "$@" ;;
 *) fail "no such scenario" ;;
 esac
