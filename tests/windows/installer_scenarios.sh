@@ -13,8 +13,9 @@
 #                       (32) and the old file kept; once closed, the update goes in
 #   custom-folder       installed with /D into a folder with spaces and accents; a plain
 #                       install again goes there
-#   moved-update        installed there; an update with /D into another folder: one copy, in
-#                       the new folder, one entry and the shortcut to it
+#   moved-update        installed there; an update with /D into another folder: "in use" (32)
+#                       and nothing made while the old copy is open, then one copy, in the new
+#                       folder, one entry and the shortcut to it
 #   copy-left-behind    a copy of that install left in its old folder after the move: its
 #                       uninstaller takes away its own files, and nothing of the install in use
 #   same-bytes          made again from copies of its pictures dated otherwise, the installer
@@ -228,6 +229,15 @@ install_and_move() {
     other=$drive_c/Outra\ pasta/Trelvix
     run_windows_command "C:\\trelvix-setup.exe /S /D=$(winepath_of "$custom")" ||
         fail "the install into $custom failed"
+    if [ "${1:-}" = while-open ]; then
+        open_program "$custom"
+        move="C:\\trelvix-setup.exe /S /D=$(winepath_of "$other")"
+        status=$(status_of run_windows_command "$move")
+        [ "$status" = $in_use ] || fail "with Trelvix open the move ended with $status, not $in_use"
+        [ ! -e "$other" ] || fail "with Trelvix open the move made $other"
+        [ -f "$custom/trelvix.exe" ] || fail "with Trelvix open the move took its copy away"
+        close_program
+    fi
     [ "${1:-}" != keep-a-copy ] || cp -a "$custom" "$work/copy"
     run_windows_command "C:\\trelvix-setup.exe /S /D=$(winepath_of "$other")" ||
         fail "the update into $other failed"
@@ -241,7 +251,7 @@ expect_in_use_only_in_the_other_folder() {
 }
 
 moved_update() {
-    install_and_move
+    install_and_move while-open
     [ ! -e "$custom" ] || fail "the old copy is left: $(ls -A "$custom")"
     [ "$(entry | grep -c 'DisplayName')" = 1 ] || fail "not one entry"
     expect_in_use_only_in_the_other_folder
