@@ -39,7 +39,24 @@ foreach(program IN LISTS programs)
     endif()
 endforeach()
 
-# Debian wants the manual pages compressed, and every document over 4 kB but the copyright file.
+# Debian wants the manual pages compressed, and every document over 4 kB but the copyright file;
+# the .rpm's manual pages are compressed too, which Debian's rpmbuild cannot do (its
+# brp-compress does not run under dash).
+if(CPACK_GENERATOR STREQUAL "RPM")
+    # rpm keeps each file's time, and brings down to SOURCE_DATE_EPOCH only a later one.
+    execute_process(COMMAND find ${tree} -exec touch -h -d @$ENV{SOURCE_DATE_EPOCH} {} +
+        RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "touch could not date the files of ${tree}")
+    endif()
+    file(GLOB_RECURSE pages LIST_DIRECTORIES false ${tree}/*/share/man/*.[1-9])
+    foreach(page IN LISTS pages)
+        execute_process(COMMAND gzip -9nf ${page} RESULT_VARIABLE failed)
+        if(failed)
+            message(FATAL_ERROR "gzip could not compress ${page}")
+        endif()
+    endforeach()
+endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
     set(to_compress)
     foreach(file IN LISTS files)

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Release packages: an installer and a ZIP for Windows users, a portable .tar.gz and a .deb for
-# Linux. Two builds of one commit give the same bytes: every file is dated when the commit was
+# Release packages: an installer and a ZIP for Windows users, a portable .tar.gz, a .deb and an
+# .rpm for Linux. Two builds of one commit give the same bytes: every file is dated when the commit was
 # made, and what the archives record beyond the files is normalised.
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR ${TRELVIX_PUBLISHER})
@@ -76,5 +76,6 @@ else()
     else()
         set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
     endif()
+    include(${CMAKE_CURRENT_LIST_DIR}/rpm_package.cmake)
 endif()
 include(CPack)
