@@ -29,12 +29,9 @@ start)
     # The server and Wine's own services start here, apart from any case: started by a case,
     # they would hold that case's output pipe open until they exit.
     start_server
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        quietly "$wine64" wineboot -i
-        # A new prefix comes up with its services half started, and a console then takes about
-        # ten seconds to see a key; started once more, they come up whole.
-        start_server
-    fi
+    # Its first program makes a new prefix, and starts the services once. `wineboot -i` there
+    # would start them a second time over the first, and a console then takes about ten seconds
+    # to see a key.
     quietly "$wine64" wineboot
     ;;
 stop)
