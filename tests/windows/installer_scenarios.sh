@@ -94,7 +94,7 @@ open_program() {
     rm -f "$work/input"
     mkfifo "$work/input"
     "$wine64" "$(winepath_of "$1")\\trelvix.exe" <"$work/input" >"$work/open.out" 2>&1 &
-    program=$!
+    program=$! open_file=$(cd "$1" && pwd -P)/trelvix.exe
     exec 3>"$work/input"
     tries=0
     until grep -q "pressione S" "$work/open.out" 2>/dev/null; do
@@ -108,8 +108,13 @@ close_program() {
     kill "$program"
     wait "$program" 2>/dev/null || true
     exec 3>&-
-    # Wine lets go of the running file a moment after the process ends.
-    sleep 1
+    # Wine lets go of the running file a moment after the process ends, when its server closes it.
+    tries=0
+    while find /proc/[0-9]*/fd -lname "$open_file" 2>/dev/null | grep -q .; do
+        [ $tries -lt 200 ] || fail "Wine still holds $open_file"
+        sleep 0.05
+        tries=$((tries + 1))
+    done
 }
 
 make_installer() {
@@ -126,11 +131,8 @@ take_installer() {
     cp "$setup" "$drive_c/trelvix-setup.exe"
 }
 
+# The installer writes its files, the shortcut and the entry, and nothing else.
 remove_any_install() {
-    folder=$(entry_value InstallLocation)
-    if [ -n "$folder" ]; then
-        run_windows_command "\"$folder\\Desinstalar.exe\" /S _?=$folder" || true
-    fi
     "$wine64" reg delete "$key" /f >/dev/null 2>&1 || true
     rm -rf "$default_folder" "$drive_c/Programas Açaí" "$drive_c/Outra pasta" "$shortcut" \
         "$drive_c/trelvix-setup.exe" "$drive_c/trelvix-scenario.bat"
@@ -270,7 +272,7 @@ copy_left_behind() {
 # What NSIS keeps of a file is its bytes: not its time, which follows when the source was checked
 # out.
 same_bytes() {
-    take_installer
+    made=$(dirname "$work")/make-installer/packages/trelvix-$version-windows-x86_64-setup.exe
     for picture in CPACK_NSIS_MUI_ICON CPACK_NSIS_MUI_UNIICON CPACK_TRELVIX_WIZARD_BITMAP; do
         source=$(sed -n "s/^set($picture \"\(.*\)\")$/\1/p" "$build/CPackConfig.cmake")
         [ -f "$source" ] || fail "no $picture in $build/CPackConfig.cmake"
@@ -280,7 +282,7 @@ same_bytes() {
     done
     # shellcheck disable=SC2086
     make_installer $pictures
-    cmp -s "$setup" "$drive_c/trelvix-setup.exe" || fail "the installer follows its files' times"
+    cmp -s "$setup" "$made" || fail "the installer follows its files' times"
 }
 
 pkcs11_signed() {
@@ -322,10 +324,19 @@ pkcs11_signed() {
 
 rm -rf "$work"
 mkdir -p "$work"
-if [ "$scenario" = make-installer ]; then
+# These two make installers and install nothing.
+case $scenario in
+make-installer)
     make_installer
     exit 0
-fi
+    ;;
+same-bytes)
+    same_bytes
+    echo "$scenario: as expected"
+    exit 0
+    ;;
+esac
+# Whatever the last scenario left, passed or failed; what this one leaves stays for a look.
 remove_any_install
 case $scenario in
 install-uninstall) install_uninstall ;;
@@ -334,9 +345,7 @@ open-update) open_update ;;
 custom-folder) custom_folder ;;
 moved-update) moved_update ;;
 copy-left-behind) copy_left_behind ;;
-same-bytes) same_bytes ;;
 pkcs11-signed) pkcs11_signed "$@" ;;
 *) fail "no such scenario" ;;
 esac
-remove_any_install
 echo "$scenario: as expected"
