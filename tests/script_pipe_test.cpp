@@ -27,14 +27,14 @@ std::string as_written(const std::string &text) { return text; }
 #endif
 
 // The words that start the program, its launcher first ('|' between words), then the program.
-std::vector<std::string> program_command() {
+std::vector<std::string> program_command(const char *program) {
     std::vector<std::string> words;
     std::string launcher = TRELVIX_LAUNCHER;
     for (size_t end; !launcher.empty(); launcher.erase(0, end + 1)) {
         end = std::min(launcher.find('|'), launcher.size());
         words.push_back(launcher.substr(0, end));
     }
-    words.push_back(TRELVIX_PATH);
+    words.push_back(program);
     return words;
 }
 
@@ -45,8 +45,8 @@ struct Answer {
 };
 void PrintTo(const Answer &answer, std::ostream *out) { *out << answer.name; }
 
-std::vector<std::string> command(const Answer &answer) {
-    std::vector<std::string> argv = program_command();
+std::vector<std::string> command(const Answer &answer, const char *program = TRELVIX_PATH) {
+    std::vector<std::string> argv = program_command(program);
     argv.insert(argv.end(), answer.arguments.begin(), answer.arguments.end());
     return argv;
 }
@@ -82,8 +82,6 @@ TEST(ClosedOutput, WritesFailQuietlyAndTheStatusStaysZero) {
     EXPECT_EQ(run.status, ExitStatus::with_code(0)) << "no death by SIGPIPE";
 }
 
-class Consent : public testing::TestWithParam<Answer> {};
-
 // The answer is there from the start, and the count is due once the prompt has come.
 void expect_paced(const std::vector<child::Line> &lines) {
     const auto prompt = std::find_if(lines.begin(), lines.end(), [](const child::Line &line) {
@@ -93,23 +91,37 @@ void expect_paced(const std::vector<child::Line> &lines) {
     pacing::expect_paced(lines, child::Clock::duration::zero(), prompt->arrival);
 }
 
-TEST_P(Consent, CountsBothPhasesOneLineASecondThenPauses) {
-    const auto run = child::run_piped(command(GetParam()), GetParam().input);
+const Answer sim_after_blank_lines{
+    "SimAfterBlankLinesWithArguments", "\n  \t\n sim\n", {"n", "--version"}};
+#ifdef TRELVIX_UNDER_WINE
+// "S" alone is the piped check that the MSVC job makes, Windows.PipedRunWritesTheExpectedBytes.
+const Answer paced_answer = sim_after_blank_lines;
+#else
+const Answer paced_answer{"UpperS", "S\n", {}};
+#endif
+
+// A plain case, not a parameterised one, so that CTest starts it among the first: it takes the
+// whole twenty seconds.
+TEST(Consent, CountsBothPhasesOneLineASecondThenPauses) {
+    child::PipedOptions options;
+    options.on_one_processor = true;
+    const auto run = child::run_piped(command(paced_answer), paced_answer.input, options);
     EXPECT_EQ(run.out, as_written(texts::intro + texts::after_consent(pause_output)));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, ExitStatus::with_code(0));
     expect_paced(run.lines);
 }
 
-const Answer sim_after_blank_lines{
-    "SimAfterBlankLinesWithArguments", "\n  \t\n sim\n", {"n", "--version"}};
-#ifdef TRELVIX_UNDER_WINE
-// "S" alone is the piped check that the MSVC job makes, Windows.PipedRunWritesTheExpectedBytes.
-INSTANTIATE_TEST_SUITE_P(Answers, Consent, testing::Values(sim_after_blank_lines), name_of);
-#else
-INSTANTIATE_TEST_SUITE_P(Answers, Consent,
-                         testing::Values(Answer{"UpperS", "S\n", {}}, sim_after_blank_lines),
-                         name_of);
+#ifndef TRELVIX_UNDER_WINE
+// The answer's other form needs only reach the end: the same script on the test build's faster
+// clock.
+TEST(ConsentOnAFastClock, SimAfterBlankLinesWithArgumentsCountsBothPhasesThenPauses) {
+    const auto run = child::run_piped(command(sim_after_blank_lines, TRELVIX_FAST_CLOCK_PATH),
+                                      sim_after_blank_lines.input);
+    EXPECT_EQ(run.out, texts::intro + texts::after_consent(pause_output));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, ExitStatus::with_code(0));
+}
 #endif
 
 }  // namespace

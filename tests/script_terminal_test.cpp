@@ -118,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Users, OutputLeftNotBlocking, testing::Bool(), [](const
 // The program as shipped, on the real clock: the count comes live, a line a second, and the
 // pause waits for a key, of which no byte is left for the shell.
 TEST(OnATerminal, ConfirmedRunCountsLiveAndAnArrowEndsThePauseLeavingNothingBehind) {
-    child::PtySession session({program});
+    child::TerminalOptions options;
+    options.on_one_processor = true;
+    child::PtySession session({program}, options);
     ASSERT_TRUE(session.read_until(prompt_shown));
     const auto answered = session.elapsed();
     session.type("s\r");

@@ -111,7 +111,10 @@ PipedRun run_piped(const std::vector<std::string> &argv, std::string_view input,
         out[0] = -1;
     }
     const auto started = Clock::now();
-    const pid_t pid = start({argv, {}, {}}, {in[0], out[1], err[1]}, Group::own_session);
+    Command command;
+    command.argv = argv;
+    command.on_one_processor = options.on_one_processor;
+    const pid_t pid = start(command, {in[0], out[1], err[1]}, Group::own_session);
     for (int fd : {in[0], out[1], err[1]}) close(fd);
 
     PipedRun run;

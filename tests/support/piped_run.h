@@ -24,6 +24,7 @@ struct PipedOptions {
     // If given, a closed input is closed only once the output shows this; the child's peak
     // memory is read then, while it waits for more input.
     std::string close_input_once_shown;
+    bool on_one_processor = false;  // as in Command
 };
 
 struct PipedRun {

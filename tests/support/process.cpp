@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,9 +70,25 @@ void leave_descriptors_open(int below) {
         if (fd != null) dup2(null, fd);
 }
 
+void keep_to_one_processor() {
+#ifdef __linux__
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        sched_setaffinity(0, sizeof one, &one);
+        return;
+    }
+#endif
+}
+
 [[noreturn]] void become(const Command &command, char *const argv[], char *const envp[]) {
     if (command.descriptors_left_open_below > 0)
         leave_descriptors_open(command.descriptors_left_open_below);
+    if (command.on_one_processor) keep_to_one_processor();
     if (command.user != static_cast<uid_t>(-1)) {
         if (setgroups(0, nullptr) != 0 || setgid(command.group) != 0 || setuid(command.user) != 0)
             _exit(126);

@@ -43,6 +43,10 @@ struct Command {
     gid_t group = static_cast<gid_t>(-1);
     // Descriptors 3 up to this one left open, as a launcher that leaks them leaves them.
     int descriptors_left_open_below = 0;
+    // Kept to one processor, the last this process may use, as taskset(1) would keep it: the
+    // cases that wait out a confirmed run, which keeps a processor busy for twenty seconds, share
+    // one so that side by side they leave the others to the rest of the suite.
+    bool on_one_processor = false;
 };
 
 // The descriptors that become the child's standard input, output and error.

@@ -66,7 +66,8 @@ void PtySession::start_job_shell(const std::string &terminal, const std::vector<
                     options.ignored_signals,
                     options.user,
                     options.group,
-                    options.descriptors_left_open_below};
+                    options.descriptors_left_open_below,
+                    options.on_one_processor};
     command.environment.insert(command.environment.end(), options.environment.begin(),
                                options.environment.end());
 

@@ -33,6 +33,7 @@ struct TerminalOptions {
     uid_t user = static_cast<uid_t>(-1);   // the program run as another user and group, as
     gid_t group = static_cast<gid_t>(-1);  // after su, on a terminal it may not open by name
     int descriptors_left_open_below = 0;   // as in Command
+    bool on_one_processor = false;         // as in Command
 };
 
 class PtySession {

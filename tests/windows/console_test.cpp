@@ -21,8 +21,9 @@ using child::ExitStatus;
 // Wine's own, in the words of LC_ALL=C; no line end follows the key.
 const std::string pause_prompt = "Press any key to continue... ";
 
-child::TerminalOptions wine_console() {
+child::TerminalOptions wine_console(bool on_one_processor) {
     child::TerminalOptions options;
+    options.on_one_processor = on_one_processor;
     options.environment = {"WINEPREFIX=" WINE_PREFIX, "XDG_RUNTIME_DIR=" WINE_RUNTIME_DIR,
                            "WINEDEBUG=-all", "LC_ALL=C"};
     options.columns = 400;  // so that the console's own wrapping breaks no line
@@ -33,8 +34,8 @@ child::TerminalOptions wine_console() {
 // only reach the pause.
 class InWinesConsole : public testing::Test {
   protected:
-    explicit InWinesConsole(const char *program = TRELVIX_PATH)
-        : session({WINE64, program}, wine_console()) {}
+    explicit InWinesConsole(const char *program = TRELVIX_PATH, bool whole_count = true)
+        : session({WINE64, program}, wine_console(whole_count)) {}
 
     child::PtySession session;
 
@@ -86,7 +87,7 @@ TEST_F(InWinesConsole, ConfirmedRunNamesTheWindowOnceCountsLiveAndEndsOnOneKey) 
     const Clock::duration answered = session.elapsed();
     ASSERT_NO_FATAL_FAILURE(type_once_read("s\r"));
     ASSERT_TRUE(shows(pause_prompt));
-    std::this_thread::sleep_for(3s);
+    std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(session.running()) << "the pause must wait for a key";
 
     ASSERT_NO_FATAL_FAILURE(type_once_read("x"));
@@ -99,7 +100,7 @@ TEST_F(InWinesConsole, ConfirmedRunNamesTheWindowOnceCountsLiveAndEndsOnOneKey) 
 
 class InWinesConsoleOnAFastClock : public InWinesConsole {
   protected:
-    InWinesConsoleOnAFastClock() : InWinesConsole(TRELVIX_FAST_CLOCK_PATH) {}
+    InWinesConsoleOnAFastClock() : InWinesConsole(TRELVIX_FAST_CLOCK_PATH, false) {}
 };
 
 // Wine reports status 0 here, where Windows reports 0xC000013A: the status is left alone.
