@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Starts or stops the Wine server that the Windows cases share, in their own prefix.
-# Usage: wine_server.sh start|stop WINE64 WINESERVER PREFIX
+# Makes the Wine prefix that the Windows cases share, and starts or stops their server in it.
+# Usage: wine_server.sh make|start|stop WINE64 WINESERVER PREFIX
 set -eu
 action=$1 wine64=$2 wineserver=$3
 export WINEPREFIX=$4 WINEDEBUG=-all
@@ -19,19 +19,30 @@ start_server() {
     quietly "$wineserver" -p
 }
 
-case $action in
-start)
-    mkdir -p "$WINEPREFIX"
+make_runtime_dir() {
     if [ -n "${XDG_RUNTIME_DIR:-}" ]; then
         mkdir -p "$XDG_RUNTIME_DIR"
         chmod 0700 "$XDG_RUNTIME_DIR"
     fi
-    # The server and Wine's own services start here, apart from any case: started by a case,
-    # they would hold that case's output pipe open until they exit.
+}
+
+case $action in
+make)
+    # The prefix, made by the first program Wine runs in it; the cases then find it made.
+    mkdir -p "$WINEPREFIX"
+    make_runtime_dir
     start_server
-    # Its first program makes a new prefix, and starts the services once. `wineboot -i` there
-    # would start them a second time over the first, and a console then takes about ten seconds
+    quietly "$wine64" wineboot
+    stop_server
+    ;;
+start)
+    mkdir -p "$WINEPREFIX"
+    make_runtime_dir
+    # The server and Wine's own services start here, apart from any case: started by a case,
+    # they would hold that case's output pipe open until they exit. `wineboot -i` would start
+    # the services a second time over a new prefix, and a console then takes about ten seconds
     # to see a key.
+    start_server
     quietly "$wine64" wineboot
     ;;
 stop)
