@@ -20,13 +20,14 @@
 #                       uninstaller takes away its own files, and nothing of the install in use
 #   same-bytes          made again from copies of its pictures dated otherwise, the installer
 #                       has the same bytes
-#   pkcs11-signed       packages signed with a key made inside a PKCS#11 token (SoftHSM2): the
-#                       ZIP's and the installed trelvix.exe, the installer and the uninstaller
-#                       all verify, and the uninstaller's description fits it
+#   pkcs11-made         the ZIP and the installer signed with a key made inside a PKCS#11
+#                       token (SoftHSM2)
+#   pkcs11-signed       those packages: the ZIP's and the installed trelvix.exe, the installer
+#                       and the uninstaller all verify, and the uninstaller's description fits it
 #
 # Usage: installer_scenarios.sh SCENARIO CPACK WINDOWS_BUILD WORK_DIR WINE64 VERSION
 #        [OPENSSL OSSLSIGNCODE CMAKE SOFTHSM2_UTIL PKCS11_TOOL SOFTHSM2_MODULE WINDRES],
-#        the last seven for pkcs11-signed; with WINEPREFIX set and its server up.
+#        the last seven for the pkcs11 ones; with WINEPREFIX set and its server up.
 set -eu
 scenario=$1 cpack=$2 build=$3 work=$4 wine64=$5 version=$6
 # No menu entry or file association on the Linux side for the shortcut.
@@ -285,9 +286,8 @@ same_bytes() {
     cmp -s "$setup" "$made" || fail "the installer follows its files' times"
 }
 
-pkcs11_signed() {
-    openssl=$7 osslsigncode=$8 cmake=$9 softhsm2_util=${10} pkcs11_tool=${11} module=${12}
-    windres=${13}
+pkcs11_made() {
+    openssl=$7 softhsm2_util=${10} pkcs11_tool=${11} module=${12}
     # A token of the test's own, its key generated inside it: nothing of the key leaves it.
     mkdir -p "$work/tokens"
     printf 'directories.tokendir = %s\nobjectstore.backend = file\n' "$work/tokens" \
@@ -307,11 +307,18 @@ pkcs11_signed() {
     signing="-D CPACK_TRELVIX_SIGN_CERT=$work/cert.pem -D CPACK_TRELVIX_SIGN_KEY=$uri"
     # shellcheck disable=SC2086
     make_installer -G "ZIP;NSIS" $signing -D "CPACK_TRELVIX_SIGN_PKCS11_MODULE=$module"
-    (cd "$work" && "$cmake" -E tar xf "packages/trelvix-$version-windows-x86_64.zip")
+}
+
+pkcs11_signed() {
+    osslsigncode=$8 cmake=$9 windres=${13}
+    made=$(dirname "$work")/pkcs11-made
+    setup=$made/packages/trelvix-$version-windows-x86_64-setup.exe
+    [ -f "$setup" ] || fail "no $setup: pkcs11-made runs first"
+    (cd "$work" && "$cmake" -E tar xf "$made/packages/trelvix-$version-windows-x86_64.zip")
     "$wine64" "$setup" /S || fail "the signed installer failed"
     for file in "$work/trelvix-$version-windows-x86_64/trelvix.exe" "$setup" \
         "$default_folder/trelvix.exe" "$default_folder/Desinstalar.exe"; do
-        "$osslsigncode" verify -CAfile "$work/cert.pem" -in "$file" >"$work/verify.log" 2>&1 ||
+        "$osslsigncode" verify -CAfile "$made/cert.pem" -in "$file" >"$work/verify.log" 2>&1 ||
             { cat "$work/verify.log"; fail "osslsigncode does not verify $file"; }
         echo "signed in the token and verified: $file"
     done
@@ -324,10 +331,14 @@ pkcs11_signed() {
 
 rm -rf "$work"
 mkdir -p "$work"
-# These two make installers and install nothing.
+# These make installers and install nothing.
 case $scenario in
 make-installer)
     make_installer
+    exit 0
+    ;;
+pkcs11-made)
+    pkcs11_made "$@"
     exit 0
     ;;
 same-bytes)
