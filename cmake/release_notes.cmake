@@ -25,6 +25,21 @@ function(trelvix_epoch_of_date date out)
     set(${out} ${seconds} PARENT_SCOPE)
 endfunction()
 
+# Release `version`'s date, at midnight UTC, in string(TIMESTAMP)'s `format`. That formats only
+# the clock or SOURCE_DATE_EPOCH, so the variable is set for the call and then put back.
+function(trelvix_format_release_date version format out)
+    trelvix_epoch_of_date(${trelvix_release_${version}_date} seconds)
+    set(given "$ENV{SOURCE_DATE_EPOCH}")
+    set(ENV{SOURCE_DATE_EPOCH} ${seconds})
+    string(TIMESTAMP date "${format}" UTC)
+    if(given STREQUAL "")
+        unset(ENV{SOURCE_DATE_EPOCH})
+    else()
+        set(ENV{SOURCE_DATE_EPOCH} ${given})
+    endif()
+    set(${out} "${date}" PARENT_SCOPE)
+endfunction()
+
 # The releases in CHANGELOG.md, newest first, as the list trelvix_releases of their versions;
 # for each, trelvix_release_<version>_date and trelvix_release_<version>_notes, its lines as they
 # stand in the file.
