@@ -115,6 +115,21 @@ INSTANTIATE_TEST_SUITE_P(Users, OutputLeftNotBlocking, testing::Bool(), [](const
     return std::string(info.param ? "OnSomeoneElsesTerminal" : "OnItsOwnTerminal");
 });
 
+// So too when only the answer comes from elsewhere (`echo s | trelvix`): the output is still the
+// terminal, and its own description is opened all the same.
+TEST(OnATerminal, OutputLeftNotBlockingLosesNoCountLineWithTheAnswerPipedIn) {
+    child::PtySession session({"/bin/sh", "-c", "echo s | \"$0\"", fast_program},
+                              left_not_blocking());
+    ASSERT_TRUE(session.read_until("Contando!...\r\n10\r\n"));
+    session.type("\x13");
+    std::this_thread::sleep_for(3s);
+    session.type("\x11");
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_EQ(session.screen(), texts::title_sequence + prompt_shown +
+                                    texts::with_crlf(texts::after_consent()) +
+                                    texts::title_restored);
+}
+
 // The program as shipped, on the real clock: the count comes live, a line a second, and the
 // pause waits for a key, of which no byte is left for the shell.
 TEST(OnATerminal, ConfirmedRunCountsLiveAndAnArrowEndsThePauseLeavingNothingBehind) {
