@@ -16,6 +16,13 @@ void expect_paced(const std::vector<child::Line> &lines, child::Clock::duration 
         EXPECT_GE(counts[i], could_start + i * 1s) << "count line " << i << " came early";
         EXPECT_LE(counts[i], should_start + i * 1s + 3s) << "count line " << i << " came late";
     }
+    // A count's first number is written right after its heading. Written a second later, the
+    // whole count would still be within the loose bound above.
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].text == "10" || lines[i].text == "10\r")
+            EXPECT_LT(lines[i].arrival - lines[i - 1].arrival, 500ms)
+                << "a count began a while after its heading, \"" << lines[i - 1].text << '"';
+    }
 }
 
 }  // namespace pacing
