@@ -406,6 +406,24 @@ TEST(HandlerSetBeforeMainForSigcont, LeavesTheTerminalTakenAgainAfterCtrlZ) {
     EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::with_code(0));
 }
 
+// That handler, set without SA_RESTART, breaks off the read of the answer: it is read again, not
+// taken for a refusal.
+TEST(HandlerSetBeforeMainForSigcont, LeavesTheAnswerReadAfterItInterruptsTheRead) {
+    child::TerminalOptions preloaded;
+    preloaded.environment = {"LD_PRELOAD=" SIGCONT_SHIM_PATH,
+                             "ASAN_OPTIONS=verify_asan_link_order=0"};
+    child::PtySession session({TRELVIX_FAST_CLOCK_PATH}, preloaded);
+    ASSERT_TRUE(session.read_until(texts::with_crlf(texts::intro)));
+    std::this_thread::sleep_for(200ms);
+    session.send_signal(SIGCONT);
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(session.running()) << "the answer must still be waited for";
+    session.type("s\r");
+    ASSERT_TRUE(session.read_until(texts::pause_prompt));
+    session.type("x");
+    EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::with_code(0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Handlers, HandlerSetBeforeMain,
                          testing::Values(ForeignHandler{"Plain", SIGTERM, 42},
                                          ForeignHandler{"WithSignalInformation", SIGINT, 43}),

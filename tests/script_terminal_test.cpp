@@ -83,6 +83,17 @@ bool anyone_can_run(std::string path) {
     return true;
 }
 
+// End of input (Ctrl-D) at the prompt is a refusal, on a terminal left not blocking as well: the
+// read that found nothing waits, and the end that comes then ends it.
+TEST(OnATerminal, InputLeftNotBlockingTakesCtrlDAtThePromptForARefusal) {
+    child::PtySession session({fast_program}, left_not_blocking());
+    ASSERT_TRUE(session.read_until(prompt_shown));
+    std::this_thread::sleep_for(200ms);
+    session.type("\x04");
+    EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::with_code(0));
+    EXPECT_EQ(session.screen(), texts::title_sequence + prompt_shown + texts::title_restored);
+}
+
 // Stopped with Ctrl-S, a terminal takes no output: the count waits for Ctrl-Q, and no line of it
 // is lost, however another process left the descriptor. So too when the program runs as another
 // user, as after su, on a terminal whose device it may not open by its name: it still has a
