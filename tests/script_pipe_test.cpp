@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,19 @@ TEST(ConsentOnAFastClock, SimAfterBlankLinesWithArgumentsCountsBothPhasesThenPau
     EXPECT_EQ(run.out, texts::intro + texts::after_consent(pause_output));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, ExitStatus::with_code(0));
+}
+
+// The answer's read takes all the input there is, as the Windows runtime's buffered read does:
+// what came with the answer is not there for the pause, which waits for more.
+TEST(ConsentOnAFastClock, WhatCameWithTheAnswerDoesNotEndThePause) {
+    child::PipedOptions options;
+    options.end = child::InputEnd::kept_open;
+    options.timeout = 12s;
+    const auto run =
+        child::run_piped(command({"", "S\nx", {}}, TRELVIX_FAST_CLOCK_PATH), "S\nx", options);
+    EXPECT_EQ(run.out, texts::intro + texts::after_consent(texts::pause_prompt))
+        << "the pause must still wait, its line not ended";
+    EXPECT_EQ(run.status, ExitStatus::killed_by(SIGKILL));
 }
 #endif
 
