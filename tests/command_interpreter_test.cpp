@@ -101,6 +101,15 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PauseOffATerminal,
                                          PipedPause{"\n", child::InputEnd::kept_open},
                                          PipedPause{"", child::InputEnd::closed}));
 
+// Off a terminal a byte is a key, and nothing is taken with it: two pauses end on two bytes.
+TEST(CommandInterpreter, PausesOffATerminalEachEndOnOneByte) {
+    const auto run = child::run_piped({driver, "PAUSE", "PAUSE"}, "xy",
+                                      {child::InputEnd::kept_open, child::Output::read, 20s});
+    EXPECT_EQ(run.out, texts::pause_prompt + "\n" + texts::pause_prompt + "\n");
+    EXPECT_EQ(run.err, "0\n0\n");
+    EXPECT_EQ(run.status, ExitStatus::with_code(0));
+}
+
 // A key as it reaches the terminal: in one write, or in pieces with a pause between them, as
 // over a slow link.
 struct Key {
@@ -312,6 +321,19 @@ TEST(PauseUnderAShell, LeavesNothingOfAPasteForTheShell) {
     }
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
     EXPECT_EQ(session.unread_input(), "") << "the rest of the paste would reach the shell";
+}
+
+// A stream that never pauses, as a key held down, is given up on after the longest a paste takes:
+// the pause ends while it goes on.
+TEST(PauseUnderAShell, EndsWhileAKeyHeldDownKeepsRepeating) {
+    child::PtySession session({driver, "PAUSE"});
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    for (int repeat = 0; repeat < 200 && session.running(); ++repeat) {
+        session.type("x");
+        std::this_thread::sleep_for(30ms);
+    }
+    EXPECT_FALSE(session.running()) << "still at the pause after six seconds of repeats";
+    EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::with_code(0));
 }
 
 // A signal that comes between the bytes of a key does not end the wait for the rest of it.
