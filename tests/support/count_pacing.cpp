@@ -19,9 +19,10 @@ void expect_paced(const std::vector<child::Line> &lines, child::Clock::duration 
     // A count's first number is written right after its heading. Written a second later, the
     // whole count would still be within the loose bound above.
     for (size_t i = 1; i < lines.size(); ++i) {
-        if (lines[i].text == "10" || lines[i].text == "10\r")
+        if (lines[i].text == "10" || lines[i].text == "10\r") {
             EXPECT_LT(lines[i].arrival - lines[i - 1].arrival, 500ms)
                 << "a count began a while after its heading, \"" << lines[i - 1].text << '"';
+        }
     }
 }
 
