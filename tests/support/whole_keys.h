@@ -19,6 +19,7 @@ inline const std::vector<WholeKey> whole = {
     {"Arrow", "\033[A"},
     {"CtrlArrow", "\033[1;5C"},
     {"Delete", "\033[3~"},
+    {"CsiWithIntermediate", "\033[1 A"},  // ECMA-48 lets an intermediate byte come before the end
     {"Ss3F1", "\033OP"},
     {"LinuxConsoleF1", "\033[[A"},
     {"AltX", "\033x"},
