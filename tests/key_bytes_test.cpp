@@ -36,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Bytes, NotAKeyStarted,
                          testing::Values(Bytes{"CsiBrokenByControl", "\033[1\r"},
                                          Bytes{"StrayContinuation", "\x80"},
                                          Bytes{"InvalidLead", "\xff"},
+                                         Bytes{"LeadPastUnicode", "\xf5"},
                                          Bytes{"LeadThenAscii", "\xc3x"}),
                          [](const auto &info) { return std::string(info.param.name); });
 

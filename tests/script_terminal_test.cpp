@@ -52,6 +52,17 @@ TEST(OnATerminal, RefusalNamesTheWindowFirstAndPutsTheTitleBack) {
     EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
 }
 
+// With standard output closed the introduction goes nowhere, as on Windows: the title's own
+// descriptor to the terminal is kept clear of the standard ones, which a closed one would take.
+TEST(OnATerminal, OutputClosedShowsTheTitleAlone) {
+    child::PtySession session({"/bin/sh", "-c", "exec \"$0\" >&-", program});
+    ASSERT_TRUE(session.read_until(texts::title_sequence));
+    std::this_thread::sleep_for(200ms);
+    session.type("n\r");
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_EQ(session.screen(), texts::title_sequence + "n\r\n" + texts::title_restored);
+}
+
 // Any process on the terminal may set O_NONBLOCK on the description it shares with the program.
 child::TerminalOptions left_not_blocking() {
     child::TerminalOptions nonblocking;
