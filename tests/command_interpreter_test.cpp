@@ -14,6 +14,7 @@
 #include "descriptor.h"
 #include "piped_run.h"
 #include "pty_session.h"
+#include "runtime.h"
 #include "script_texts.h"
 #include "whole_keys.h"
 
@@ -68,6 +69,11 @@ TEST(CommandInterpreter, TitleCutAtItsLimitKeepsEveryWholeCharacter) {
                   "\033[22;0t\033]0;" + cut.shown + "\a0\r\n" + texts::title_restored)
             << cut.text.size() << " bytes";
     }
+}
+
+// As with the C runtime's system(NULL), which asks whether there is an interpreter at all.
+TEST(CommandInterpreter, AnswersThatItIsThereWhenGivenNoCommand) {
+    EXPECT_NE(trelvix::runtime::system(nullptr), 0);
 }
 
 TEST(CommandInterpreter, TitleWithoutAControllingTerminalDoesNothing) {
