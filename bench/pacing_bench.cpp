@@ -183,8 +183,7 @@ void print_wait(const Summary &late_us) {
     std::printf("| lateness past the second, µs | min | median | p99 | max |\n");
     std::printf("|---|---:|---:|---:|---:|\n");
     print_summary_row("`trelvix::wait(1)`", late_us, "%.1f");
-    std::printf(
-        "\nA negative lateness is a wait cut short by less than the clock's millisecond.\n\n");
+    std::printf("\nA negative lateness would be a wait cut short: none may be.\n\n");
 }
 
 void print_runs(const Confirmed &ours, const Confirmed &theirs) {
