@@ -19,31 +19,28 @@ start_server() {
     quietly "$wineserver" -p
 }
 
-make_runtime_dir() {
+# The server and Wine's own services start here, apart from any case: started by a case, they
+# would hold that case's output pipe open until they exit. The first program Wine runs in a new
+# prefix makes it; `wineboot -i` there would start the services a second time, and a console then
+# takes about ten seconds to see a key.
+boot() {
+    mkdir -p "$WINEPREFIX"
     if [ -n "${XDG_RUNTIME_DIR:-}" ]; then
         mkdir -p "$XDG_RUNTIME_DIR"
         chmod 0700 "$XDG_RUNTIME_DIR"
     fi
+    start_server
+    quietly "$wine64" wineboot
 }
 
 case $action in
 make)
-    # The prefix, made by the first program Wine runs in it; the cases then find it made.
-    mkdir -p "$WINEPREFIX"
-    make_runtime_dir
-    start_server
-    quietly "$wine64" wineboot
+    # The prefix alone, made with the build, so that the cases find it made.
+    boot
     stop_server
     ;;
 start)
-    mkdir -p "$WINEPREFIX"
-    make_runtime_dir
-    # The server and Wine's own services start here, apart from any case: started by a case,
-    # they would hold that case's output pipe open until they exit. `wineboot -i` would start
-    # the services a second time over a new prefix, and a console then takes about ten seconds
-    # to see a key.
-    start_server
-    quietly "$wine64" wineboot
+    boot
     ;;
 stop)
     stop_server
