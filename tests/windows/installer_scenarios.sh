@@ -126,8 +126,9 @@ make_installer() {
 }
 
 # The unsigned installer that make-installer made.
+made_setup=$(dirname "$work")/make-installer/packages/trelvix-$version-windows-x86_64-setup.exe
 take_installer() {
-    setup=$(dirname "$work")/make-installer/packages/trelvix-$version-windows-x86_64-setup.exe
+    setup=$made_setup
     [ -f "$setup" ] || fail "no $setup: make-installer runs first"
     cp "$setup" "$drive_c/trelvix-setup.exe"
 }
@@ -273,7 +274,6 @@ copy_left_behind() {
 # What NSIS keeps of a file is its bytes: not its time, which follows when the source was checked
 # out.
 same_bytes() {
-    made=$(dirname "$work")/make-installer/packages/trelvix-$version-windows-x86_64-setup.exe
     for picture in CPACK_NSIS_MUI_ICON CPACK_NSIS_MUI_UNIICON CPACK_TRELVIX_WIZARD_BITMAP; do
         source=$(sed -n "s/^set($picture \"\(.*\)\")$/\1/p" "$build/CPackConfig.cmake")
         [ -f "$source" ] || fail "no $picture in $build/CPackConfig.cmake"
@@ -283,7 +283,7 @@ same_bytes() {
     done
     # shellcheck disable=SC2086
     make_installer $pictures
-    cmp -s "$setup" "$made" || fail "the installer follows its files' times"
+    cmp -s "$setup" "$made_setup" || fail "the installer follows its files' times"
 }
 
 pkcs11_made() {
