@@ -129,8 +129,9 @@ TEST(ConsentOnAFastClock, WhatCameWithTheAnswerDoesNotEndThePause) {
     child::PipedOptions options;
     options.end = child::InputEnd::kept_open;
     options.timeout = 12s;
+    const Answer with_more{"SThenMore", "S\nx", {}};
     const auto run =
-        child::run_piped(command({"", "S\nx", {}}, TRELVIX_FAST_CLOCK_PATH), "S\nx", options);
+        child::run_piped(command(with_more, TRELVIX_FAST_CLOCK_PATH), with_more.input, options);
     // Cut off then, the run's input closes as it is killed, so its status may be either.
     EXPECT_EQ(run.out, texts::intro + texts::after_consent(texts::pause_prompt))
         << "the pause must still wait, its line not ended";
