@@ -17,7 +17,7 @@ file(WRITE ${debian_dir}/copyright
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: ${PROJECT_NAME}
 Upstream-Contact: ${CPACK_PACKAGE_CONTACT}
-Source: ${PROJECT_HOMEPAGE_URL}
+Source: ${TRELVIX_PROJECT_URL}
 
 Files: *
 Copyright: ${copyright_holders}

@@ -13,7 +13,7 @@ together for ten seconds, then release Power and hold Home alone for ten
 seconds more. It counts both phases on the terminal, one number a second,
 and says when to let go of Power. It never talks to the device.")
 set(CPACK_PACKAGE_CONTACT "Trelvix developers <maintainers@trelvix.example>")
-set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})
+set(CPACK_PACKAGE_HOMEPAGE_URL ${TRELVIX_PROJECT_URL})
 # MinGW's linker strips the .exe already (windows_program.cmake), and strip again would date its
 # header: the .exe shipped is the one built and tested.
 if(NOT WIN32)
