@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
-# Fails unless TAG is "v" and the project's version, and CHANGELOG.md has that release's entry;
-# writes the entry's items to NOTES, which the GitHub Release shows, and prints them.
-# Usage: cmake -DTAG=v1.2.3 -DNOTES=<file> [-DSOURCE_DIR=<project>] -P cmake/check_release.cmake
+# Fails unless CHANGELOG.md has the entry of the project's version and, when a TAG is given, the
+# tag is "v" and that version; writes the entry's items to NOTES, which the GitHub Release shows,
+# and prints them. Without a TAG it checks what a tag of this version would need, as the release
+# workflow does on a push that publishes nothing.
+# Usage: cmake [-DTAG=v1.2.3] -DNOTES=<file> [-DSOURCE_DIR=<project>] -P cmake/check_release.cmake
 cmake_minimum_required(VERSION 3.18)
 if(SOURCE_DIR)
     set(source_dir ${SOURCE_DIR})
@@ -9,12 +11,9 @@ else()
     get_filename_component(source_dir ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 endif()
 
-file(READ ${source_dir}/CMakeLists.txt project_file)
-if(NOT project_file MATCHES "project\\(trelvix[^)]*VERSION ([0-9]+\\.[0-9]+\\.[0-9]+)")
-    message(FATAL_ERROR "No version found in the project() of ${source_dir}/CMakeLists.txt")
-endif()
-set(version ${CMAKE_MATCH_1})
-if(NOT TAG STREQUAL "v${version}")
+include(${CMAKE_CURRENT_LIST_DIR}/project_version.cmake)
+trelvix_project_version(${source_dir} version)
+if(DEFINED TAG AND NOT TAG STREQUAL "" AND NOT TAG STREQUAL "v${version}")
     message(FATAL_ERROR "The tag \"${TAG}\" does not name this version: it must be v${version}")
 endif()
 
