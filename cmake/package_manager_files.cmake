@@ -2,10 +2,12 @@
 # Writes what the package managers read, from the templates under packaging/: the DNF
 # repository's definition always; given a release's SHA256SUMS, its winget manifests, Scoop
 # manifest and Homebrew formula (or those CHANNELS names), and fails unless SHA256SUMS has every
-# checksum they name; given the repositories' public key, the APT source that carries it.
-# Usage: cmake -DREPOSITORY=<owner/name> -DOUT=<folder> [-DVERSION=<x.y.z> -DSUMS=<SHA256SUMS>
-#        [-DCHANNELS=winget;scoop;homebrew]] [-DKEY=<public key, armoured>]
-#        -P cmake/package_manager_files.cmake
+# checksum they name; given the repositories' public key, the APT source that carries it. The
+# project's page is the repository's on GitHub unless PROJECT_URL names another server's, and the
+# repositories are served from the repository's GitHub Pages site unless SITE_URL names another.
+# Usage: cmake -DREPOSITORY=<owner/name> -DOUT=<folder> [-DPROJECT_URL=<url>] [-DSITE_URL=<url>]
+#        [-DVERSION=<x.y.z> -DSUMS=<SHA256SUMS> [-DCHANNELS=winget;scoop;homebrew]]
+#        [-DKEY=<public key, armoured>] -P cmake/package_manager_files.cmake
 cmake_minimum_required(VERSION 3.18)
 get_filename_component(source_dir ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 set(templates ${source_dir}/packaging)
@@ -16,8 +18,14 @@ if(NOT REPOSITORY MATCHES "^([A-Za-z0-9-]+)/([A-Za-z0-9._-]+)$")
     message(FATAL_ERROR "\"${REPOSITORY}\" is not a GitHub repository's owner/name")
 endif()
 string(TOLOWER "${CMAKE_MATCH_1}" owner)
-set(PROJECT_URL https://github.com/${REPOSITORY})
-set(REPOSITORIES_URL https://${owner}.github.io/${CMAKE_MATCH_2})
+if(NOT PROJECT_URL)
+    set(PROJECT_URL https://github.com/${REPOSITORY})
+endif()
+if(SITE_URL)
+    string(REGEX REPLACE "/+$" "" REPOSITORIES_URL "${SITE_URL}")
+else()
+    set(REPOSITORIES_URL https://${owner}.github.io/${CMAKE_MATCH_2})
+endif()
 
 configure_file(${templates}/dnf/trelvix.repo.in ${OUT}/rpm/trelvix.repo @ONLY)
 
