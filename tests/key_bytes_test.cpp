@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Where one key's bytes end, so that the pause reads all of them and no more.
-#include "posix/key_bytes.h"
+#include "posix/pause.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 
 namespace {
 
-using trelvix::key_bytes::is_complete;
+using trelvix::pause::is_whole_key;
 
 // As Go's x/term tests its reader: no proper prefix of a whole key is taken for the whole.
 TEST(KeyBytes, EveryProperPrefixOfAWholeKeyIsIncomplete) {
     for (const keys::WholeKey &key : keys::whole) {
         for (size_t size = 0; size < key.bytes.size(); ++size)
-            EXPECT_FALSE(is_complete(key.bytes.substr(0, size))) << key.name << " after " << size;
-        EXPECT_TRUE(is_complete(key.bytes)) << key.name;
+            EXPECT_FALSE(is_whole_key(key.bytes.substr(0, size))) << key.name << " after " << size;
+        EXPECT_TRUE(is_whole_key(key.bytes)) << key.name;
     }
 }
 
@@ -30,7 +30,7 @@ void PrintTo(const Bytes &bytes, std::ostream *out) { *out << bytes.name; }
 
 class NotAKeyStarted : public testing::TestWithParam<Bytes> {};
 
-TEST_P(NotAKeyStarted, IsCompleteAsItStands) { EXPECT_TRUE(is_complete(GetParam().bytes)); }
+TEST_P(NotAKeyStarted, IsCompleteAsItStands) { EXPECT_TRUE(is_whole_key(GetParam().bytes)); }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, NotAKeyStarted,
                          testing::Values(Bytes{"CsiBrokenByControl", "\033[1\r"},

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Which terminals get a title: only those that can give the user's own back.
-#include "posix/title_support.h"
+#include "posix/title.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 struct Environment {
     const char *name;
-    trelvix::TerminalEnvironment variables;
+    trelvix::title::Environment variables;
     bool titled;
 };
 void PrintTo(const Environment &environment, std::ostream *out) { *out << environment.name; }
@@ -16,7 +16,7 @@ void PrintTo(const Environment &environment, std::ostream *out) { *out << enviro
 class TitleSupport : public testing::TestWithParam<Environment> {};
 
 TEST_P(TitleSupport, OnlyWhereTheUsersTitleComesBack) {
-    EXPECT_EQ(trelvix::can_restore_title(GetParam().variables), GetParam().titled);
+    EXPECT_EQ(trelvix::title::restorable(GetParam().variables), GetParam().titled);
 }
 
 const char *const sty = "1234.pts-0.host";
