@@ -14,6 +14,7 @@
 #include "count_timing.h"
 #include "machine.h"
 #include "piped_run.h"
+#include "resources.h"
 #include "stats.h"
 #include "wait.h"
 
@@ -60,19 +61,36 @@ double milliseconds(child::Clock::duration time) {
     return std::chrono::duration<double, std::milli>(time).count();
 }
 
+// A run, with its peak memory and processor time.
+struct Measured {
+    child::PipedRun run;
+    long peak_rss_kb = 0;
+    double cpu_seconds = 0;  // user and system, of the child and the children it waited for
+};
+
 // Runs argv on pipes, its input written at once and closed once the output shows `hold_until`,
 // where its peak memory is read while it waits for more.
-child::PipedRun run_held(const std::vector<std::string> &argv, std::string_view input,
-                         const char *hold_until) {
+Measured run_held(const std::vector<std::string> &argv, std::string_view input,
+                  const char *hold_until) {
     child::PipedOptions options;
-    options.close_input_once_shown = hold_until;
-    auto run = child::run_piped(argv, input, options);
+    options.end = child::InputEnd::kept_open;
+    child::PipedChild running(argv, input, options);
+    Measured measured;
+    if (running.run_until_shown(hold_until))
+        measured.peak_rss_kb = bench::peak_rss_kb_of(running.pid());
+    running.close_input();
+    rusage usage{};
+    measured.run = running.finish(&usage);
+    measured.cpu_seconds = bench::cpu_seconds(usage);
 #ifdef __linux__
     // The kernel's figure would count this process's memory, so none is better than that one.
-    if (run.peak_rss_kb == 0)
+    if (measured.peak_rss_kb == 0)
         throw std::runtime_error(argv[0] + " was not found waiting, to read its peak memory");
+#else
+    // Without /proc the kernel's figure is all there is; macOS gives it in bytes.
+    measured.peak_rss_kb = usage.ru_maxrss / 1024;
 #endif
-    return run;
+    return measured;
 }
 
 std::vector<double> one_second_waits_late_us(int waits) {
@@ -95,13 +113,14 @@ struct Starts {
     std::vector<double> peak_rss_kb;
 
     void add(const char *path) {
-        const auto run = run_held({path}, "", prompt);
+        const Measured measured = run_held({path}, "", prompt);
         const size_t before = prompt_ms.size();
-        for (const auto &line : run.lines)
+        for (const auto &line : measured.run.lines)
             if (line.text.rfind(prompt, 0) == 0) prompt_ms.push_back(milliseconds(line.arrival));
-        if (run.status != child::ExitStatus::with_code(0) || prompt_ms.size() != before + 1)
+        if (measured.run.status != child::ExitStatus::with_code(0) ||
+            prompt_ms.size() != before + 1)
             throw std::runtime_error(std::string(path) + " did not show the prompt and exit 0");
-        peak_rss_kb.push_back(static_cast<double>(run.peak_rss_kb));
+        peak_rss_kb.push_back(static_cast<double>(measured.peak_rss_kb));
     }
 };
 
@@ -130,13 +149,13 @@ struct Confirmed {
 
     // Held at the final wait for a key, so that its peak memory can be read then.
     void add(const std::vector<std::string> &argv, const char *who) {
-        const auto run = run_held(argv, "S\n", "Seu iPod/iPhone deve estar em modo DFU");
-        const auto timing = bench::read_count_timing(run.lines);
-        if (run.status != child::ExitStatus::with_code(0) || !timing)
+        const Measured measured = run_held(argv, "S\n", "Seu iPod/iPhone deve estar em modo DFU");
+        const auto timing = bench::read_count_timing(measured.run.lines);
+        if (measured.run.status != child::ExitStatus::with_code(0) || !timing)
             throw std::runtime_error(std::string(who) + " did not count both phases and exit 0");
         timings.push_back(*timing);
-        peak_rss_kb.push_back(static_cast<double>(run.peak_rss_kb));
-        cpu_s.push_back(run.cpu_seconds);
+        peak_rss_kb.push_back(static_cast<double>(measured.peak_rss_kb));
+        cpu_s.push_back(measured.cpu_seconds);
     }
 
     template <typename Field>

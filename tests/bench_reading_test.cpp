@@ -9,6 +9,7 @@
 
 #include "count_timing.h"
 #include "piped_run.h"
+#include "resources.h"
 #include "stats.h"
 
 namespace {
@@ -88,26 +89,29 @@ TEST(Summary, GivesNearestRankOrderStatistics) {
 #ifdef __linux__
 // A forked child shares this process's memory until it starts the program, and the kernel's
 // peak for the child counts that: the benchmark would publish its own size as the program's.
-TEST(PipedRun, ReportsThePeakMemoryOfTheProgramNotOfTheProcessThatStartedIt) {
+TEST(PeakMemory, ReportsThePeakMemoryOfTheProgramNotOfTheProcessThatStartedIt) {
     constexpr size_t big = 64u << 20;
     const std::unique_ptr<char[]> ballast(new char[big]);
     std::memset(ballast.get(), 1, big);  // resident, so this process's peak is past 64 MB
 
     child::PipedOptions held;
-    held.close_input_once_shown = "ready";
-    const auto run =
-        child::run_piped({"/bin/sh", "-c", "echo ready; read -r answer; exit 0"}, "", held);
+    held.end = child::InputEnd::kept_open;
+    child::PipedChild running({"/bin/sh", "-c", "echo ready; read -r answer; exit 0"}, "", held);
+    ASSERT_TRUE(running.run_until_shown("ready"));
+    const long peak_rss_kb = bench::peak_rss_kb_of(running.pid());
+    running.close_input();
+    const auto run = running.finish();
     ASSERT_EQ(run.status, child::ExitStatus::with_code(0));
     ASSERT_EQ(run.lines.size(), 1u);
-    EXPECT_GT(run.peak_rss_kb, 0);
-    EXPECT_LT(run.peak_rss_kb, 16 * 1024) << "the shell cannot need 16 MB";
+    EXPECT_GT(peak_rss_kb, 0);
+    EXPECT_LT(peak_rss_kb, 16 * 1024) << "the shell cannot need 16 MB";
     EXPECT_EQ(ballast[big - 1], 1);
 }
 
-TEST(PipedRun, ReadsThePeakFromAProcStatusText) {
-    EXPECT_EQ(child::peak_rss_kb_in_status("Name:\tsh\nVmPeak:\t  9000 kB\nVmHWM:\t    1172 kB\n"),
+TEST(PeakMemory, ReadsThePeakFromAProcStatusText) {
+    EXPECT_EQ(bench::peak_rss_kb_in_status("Name:\tsh\nVmPeak:\t  9000 kB\nVmHWM:\t    1172 kB\n"),
               1172);
-    EXPECT_EQ(child::peak_rss_kb_in_status("Name:\tzombie\n"), 0);
+    EXPECT_EQ(bench::peak_rss_kb_in_status("Name:\tzombie\n"), 0);
 }
 #endif
 

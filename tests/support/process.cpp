@@ -145,13 +145,12 @@ ExitStatus wait_for_exit(pid_t pid, Clock::duration timeout, rusage *usage) {
     rusage ignored{};
     rusage *used = usage ? usage : &ignored;
     while (true) {
-        const pid_t ended = wait4(pid, &raw, WNOHANG, used);
+        const pid_t ended = restarting([&] { return wait4(pid, &raw, WNOHANG, used); });
         if (ended == pid) break;
-        if (ended < 0 && errno != EINTR) fail("wait4");
+        if (ended < 0) fail("wait4");
         if (Clock::now() >= deadline) {
             kill(pid, SIGKILL);
-            while (wait4(pid, &raw, 0, used) < 0 && errno == EINTR) {
-            }
+            restarting([&] { return wait4(pid, &raw, 0, used); });
             break;
         }
         std::this_thread::sleep_for(5ms);
@@ -164,14 +163,16 @@ bool read_some(int fd, std::string &into, Clock::duration timeout) {
     const auto us = std::chrono::duration_cast<std::chrono::microseconds>(timeout).count();
     timeval wait{static_cast<time_t>(us / 1000000), static_cast<suseconds_t>(us % 1000000)};
     fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(fd, &readable);
-    const int ready = select(fd + 1, &readable, nullptr, nullptr, &wait);
-    if (ready < 0 && errno != EINTR) fail("select");
-    if (ready <= 0) return true;
+    const int ready = restarting([&] {
+        FD_ZERO(&readable);
+        FD_SET(fd, &readable);
+        return select(fd + 1, &readable, nullptr, nullptr, &wait);
+    });
+    if (ready < 0) fail("select");
+    if (ready == 0) return true;
     char buffer[4096];
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got <= 0) return got < 0 && errno == EINTR;
+    const ssize_t got = restarting([&] { return read(fd, buffer, sizeof buffer); });
+    if (got <= 0) return false;
     into.append(buffer, static_cast<size_t>(got));
     return true;
 }

@@ -4,13 +4,14 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <chrono>
 #include <ostream>
 #include <string>
 #include <vector>
 
-// Starting a real program as a user's shell would, and how it ended: the one way the tests and
-// the benchmarks run the program.
+// Starting a real program as a user's shell would, and how it ended, for the C++ cases and the
+// benchmarks.
 namespace child {
 
 using namespace std::chrono_literals;
@@ -73,6 +74,15 @@ ExitStatus wait_for_exit(pid_t pid, Clock::duration timeout, rusage *usage = nul
 
 // Appends what is readable on fd within the timeout; false once it is at its end.
 bool read_some(int fd, std::string &into, Clock::duration timeout);
+
+// Makes `call`, a system call that returns -1 on failure, again for as long as a signal breaks it
+// off before it has done anything.
+template <typename Call>
+auto restarting(Call call) {
+    auto result = call();
+    while (result < 0 && errno == EINTR) result = call();
+    return result;
+}
 
 // Throws with what failed and why.
 [[noreturn]] void fail(const char *what);

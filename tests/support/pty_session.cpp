@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -121,25 +120,9 @@ void PtySession::type(std::string_view keys) {
 }
 
 void PtySession::read_available(Clock::duration timeout) {
-    const size_t before = screen_.size();
-    read_some(master_.get(), screen_, timeout);
-    if (screen_.size() > before) arrivals_.push_back({screen_.size(), elapsed()});
-}
-
-Clock::duration PtySession::arrival_of(size_t offset) const {
-    const auto brought = std::upper_bound(
-        arrivals_.begin(), arrivals_.end(), offset,
-        [](size_t wanted, const Arrival &arrival) { return wanted < arrival.end; });
-    if (brought == arrivals_.end()) throw std::out_of_range("no such byte on the screen yet");
-    return brought->since_start;
-}
-
-std::vector<Line> PtySession::lines() const {
-    std::vector<Line> lines;
-    for (size_t start = 0, end; (end = screen_.find('\n', start)) != std::string::npos;
-         start = end + 1)
-        lines.push_back({screen_.substr(start, end - start), arrival_of(end)});
-    return lines;
+    std::string more;
+    read_some(master_.get(), more, timeout);
+    screen_.append(more, elapsed());
 }
 
 bool PtySession::read_until(std::string_view text, Clock::duration timeout) {
@@ -151,7 +134,7 @@ bool PtySession::read_until(std::string_view text, Clock::duration timeout) {
 bool PtySession::read_until(const std::function<bool(const std::string &screen)> &shown,
                             Clock::duration timeout) {
     const auto deadline = Clock::now() + timeout;
-    while (!shown(screen_)) {
+    while (!shown(screen_.text())) {
         if (Clock::now() >= deadline) return false;
         read_available(50ms);
     }
@@ -190,9 +173,9 @@ ExitStatus PtySession::wait_for_exit(Clock::duration timeout) {
 // What the program wrote before it stopped or ended may come after the shell's report of it.
 void PtySession::read_the_rest() {
     while (true) {
-        const auto before = screen_.size();
+        const auto before = screen_.text().size();
         read_available(20ms);
-        if (screen_.size() == before) break;
+        if (screen_.text().size() == before) break;
     }
 }
 

@@ -51,11 +51,11 @@ class PtySession {
                     Clock::duration timeout);
     // Everything the terminal has shown so far, and the same as lines, each with the moment its
     // line end arrived.
-    const std::string &screen() const { return screen_; }
-    std::vector<Line> lines() const;
+    const std::string &screen() const { return screen_.text(); }
+    std::vector<Line> lines() const { return screen_.lines(); }
     // When the byte at `offset` of the screen arrived, and how long ago the program started,
     // both counted from its start.
-    Clock::duration arrival_of(size_t offset) const;
+    Clock::duration arrival_of(size_t offset) const { return screen_.arrival_of(offset); }
     Clock::duration elapsed() const { return Clock::now() - started_; }
     // Everything written to the piped standard output, once the child has closed it.
     std::string piped_stdout();
@@ -103,12 +103,7 @@ class PtySession {
     int raw_status_ = 0;
     std::string report_bytes_;
     termios initial_modes_{};
-    std::string screen_;
-    struct Arrival {
-        size_t end;  // of the screen once the read that brought them was done
-        Clock::duration since_start;
-    };
-    std::vector<Arrival> arrivals_;
+    ArrivingOutput screen_;
     Clock::time_point started_;
 };
 

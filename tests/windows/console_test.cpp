@@ -4,6 +4,7 @@
 // Ctrl-C of the platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -60,14 +61,10 @@ class InWinesConsole : public testing::Test {
     // The lines shown, each with the moment its line end arrived.
     std::vector<child::Line> lines() const {
         const console::Screen shown = screen();
-        std::vector<child::Line> lines;
-        size_t start = 0;
-        for (size_t end : shown.line_ends) {
-            const size_t line_end = shown.text.find('\n', start);
-            lines.push_back({shown.text.substr(start, line_end - start), session.arrival_of(end)});
-            start = line_end + 1;
-        }
-        return lines;
+        return child::lines_of(shown.text, [this, &shown](size_t line_end) {
+            const auto line = std::count(shown.text.begin(), shown.text.begin() + line_end, '\n');
+            return session.arrival_of(shown.line_ends[static_cast<size_t>(line)]);
+        });
     }
 
     void expect_terminal_as_found() {
