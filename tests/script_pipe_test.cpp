@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The program as a wrapper or a log sees it: its standard streams on pipes, no terminal. The same
 // cases run against the Windows build under Wine, where the platform is the real thing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "count_pacing.h"
+#include "descriptor.h"
 #include "piped_run.h"
 #include "script_texts.h"
 
@@ -135,6 +140,35 @@ TEST(ConsentOnAFastClock, WhatCameWithTheAnswerDoesNotEndThePause) {
     // Cut off then, the run's input closes as it is killed, so its status may be either.
     EXPECT_EQ(run.out, texts::intro + texts::after_consent(texts::pause_prompt))
         << "the pause must still wait, its line not ended";
+}
+
+// A parent that reads the program from a pseudo-terminal, as script(1) does, may hand it the
+// master side as its output, and read what it writes from the slave. Opened by its name, a master
+// would be a new terminal that nobody reads.
+TEST(OutputOnAPseudoTerminalsMasterSide, ReachesTheSlave) {
+    const child::Descriptor master(posix_openpt(O_RDWR | O_NOCTTY));
+    ASSERT_GE(master.get(), 0);
+    fcntl(master.get(), F_SETFD, FD_CLOEXEC);
+    ASSERT_EQ(grantpt(master.get()), 0);
+    ASSERT_EQ(unlockpt(master.get()), 0);
+    const child::Descriptor slave(open(ptsname(master.get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    ASSERT_GE(slave.get(), 0);
+    termios as_written{};
+    tcgetattr(slave.get(), &as_written);
+    as_written.c_iflag = 0;
+    as_written.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    ASSERT_EQ(tcsetattr(slave.get(), TCSANOW, &as_written), 0);
+
+    const child::Descriptor nothing(open("/dev/null", O_RDWR | O_CLOEXEC));
+    const pid_t pid =
+        child::start({{TRELVIX_PATH}, {}, {}}, {nothing.get(), master.get(), nothing.get()},
+                     child::Group::own_session);
+    EXPECT_EQ(child::wait_for_exit(pid, 10s), ExitStatus::with_code(0));
+    std::string read;
+    const auto deadline = child::Clock::now() + 5s;
+    while (read.size() < texts::intro.size() && child::Clock::now() < deadline)
+        child::read_some(slave.get(), read, 100ms);
+    EXPECT_EQ(read, texts::intro);
 }
 #endif
 

@@ -18,8 +18,11 @@ using monotonic::Milliseconds;
 
 // A description of the program's own on the terminal `fd` is open on, or -1. The controlling
 // terminal opens through /dev/tty, whoever owns its device (as after su); another terminal by its
-// name, if its owner lets us, and only if that name still leads to it.
+// name, if its owner lets us, and only if that name still leads to it. Never a pseudo-terminal's
+// master side: its name is the multiplexer's, /dev/ptmx, whose device number it shares, and
+// opening that makes a new terminal that nobody reads.
 int open_own_description(int fd, int flags) {
+    if (::ptsname(fd) != nullptr) return -1;
     if (::tcgetsid(fd) == ::getsid(0)) return ::open("/dev/tty", flags | O_NOCTTY | O_CLOEXEC);
     const char *name = ::ttyname(fd);
     if (!name) return -1;

@@ -13,8 +13,8 @@
 // where it can, and standard input, which cannot always, waits instead.
 namespace trelvix::standard_streams {
 
-// On a terminal, opens standard output afresh, so that a stopped output holds the count as it
-// does any program's output.
+// On a terminal other than a pseudo-terminal's master side, opens standard output afresh, so that
+// a stopped output holds the count as it does any program's output.
 void give_output_its_own_description();
 
 // Makes std::cin wait for its input, reading a buffer at a time as the C runtime's stdin does.
