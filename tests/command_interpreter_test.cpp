@@ -186,14 +186,35 @@ TEST_P(PauseInterrupted, LeavesModesAndTitleAsTheyWereAndEndsByTheSignal) {
     EXPECT_EQ(screen.substr(screen.size() - texts::title_restored.size()), texts::title_restored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, PauseInterrupted,
-                         testing::Values(Interruption{SIGINT, "\x03", "CtrlC"},
-                                         Interruption{SIGQUIT, "\x1c", "CtrlBackslash"},
-                                         Interruption{SIGTERM, "", "Term"},
-                                         Interruption{SIGHUP, "", "Hangup"},
-                                         Interruption{SIGUSR1, "", "User1"},
-                                         Interruption{SIGALRM, "", "Alarm"},
-                                         Interruption{SIGXCPU, "", "CpuTimeLimit"}),
+// Every signal whose default action ends the process that a handler can catch, but SIGPIPE,
+// which the program ignores.
+std::vector<Interruption> ending_signals() {
+    std::vector<Interruption> all = {
+        {SIGINT, "\x03", "CtrlC"},       {SIGQUIT, "\x1c", "CtrlBackslash"},
+        {SIGTERM, "", "Term"},           {SIGHUP, "", "Hangup"},
+        {SIGUSR1, "", "User1"},          {SIGALRM, "", "Alarm"},
+        {SIGXCPU, "", "CpuTimeLimit"},   {SIGUSR2, "", "User2"},
+        {SIGABRT, "", "Abort"},          {SIGXFSZ, "", "FileSizeLimit"},
+        {SIGVTALRM, "", "VirtualAlarm"}, {SIGPROF, "", "ProfilingAlarm"},
+        {SIGSYS, "", "BadSystemCall"},   {SIGILL, "", "IllegalInstruction"},
+        {SIGTRAP, "", "Trap"},
+    };
+#ifndef __SANITIZE_ADDRESS__  // whose own handlers, set before main, take these
+    all.insert(all.end(), {{SIGSEGV, "", "SegmentationFault"},
+                           {SIGBUS, "", "BusError"},
+                           {SIGFPE, "", "ArithmeticError"}});
+#endif
+#ifdef __linux__
+    all.insert(all.end(), {{SIGSTKFLT, "", "StackFault"},
+                           {SIGIO, "", "InputOutputPossible"},
+                           {SIGPWR, "", "PowerFailure"},
+                           {SIGRTMIN, "", "FirstRealTime"},
+                           {SIGRTMAX, "", "LastRealTime"}});
+#endif
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PauseInterrupted, testing::ValuesIn(ending_signals()),
                          [](const auto &info) { return std::string(info.param.name); });
 
 const std::string title_oi = "\033[22;0t\033]0;oi\a";
