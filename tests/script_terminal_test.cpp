@@ -232,6 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Surroundings{"Dumb", "dumb", {}, false},
         Surroundings{"GnuScreen", "screen.xterm-256color", {"STY=99.pts-9.host"}, false},
+        // Reached over ssh, which carries TERM but not STY.
+        Surroundings{"GnuScreenOverSsh", "screen.xterm-256color", {}, false},
         Surroundings{"Tmux", "screen-256color", {"TMUX=/tmp/tmux-0/default,99,0"}, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
