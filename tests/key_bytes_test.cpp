@@ -32,12 +32,13 @@ class NotAKeyStarted : public testing::TestWithParam<Bytes> {};
 
 TEST_P(NotAKeyStarted, IsCompleteAsItStands) { EXPECT_TRUE(is_whole_key(GetParam().bytes)); }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, NotAKeyStarted,
-                         testing::Values(Bytes{"CsiBrokenByControl", "\033[1\r"},
-                                         Bytes{"StrayContinuation", "\x80"},
-                                         Bytes{"InvalidLead", "\xff"},
-                                         Bytes{"LeadPastUnicode", "\xf5"},
-                                         Bytes{"LeadThenAscii", "\xc3x"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, NotAKeyStarted,
+    testing::Values(Bytes{"CsiBrokenByControl", "\033[1\r"}, Bytes{"StrayContinuation", "\x80"},
+                    Bytes{"InvalidLead", "\xff"}, Bytes{"LeadPastUnicode", "\xf5"},
+                    // Overlong leads: a Latin-1 terminal's À and Á.
+                    Bytes{"OverlongLeadC0", "\xc0"}, Bytes{"OverlongLeadC1", "\xc1"},
+                    Bytes{"LeadThenAscii", "\xc3x"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
