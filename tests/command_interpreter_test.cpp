@@ -232,6 +232,25 @@ TEST(PauseUnderAShell, EndsOnSigtermWhileStoppedInTheBackgroundAsKillDoesForASto
         << "in the background it takes nothing back";
 }
 
+// SIGSTOP, which no handler sees, leaves the terminal as the pause has it, and the shell's line
+// editor sets its own modes while the job is stopped. `kill %1` then ends it from the background,
+// and the line editor must find its own modes, not the ones the pause found: with those it would
+// see what is typed echoed twice.
+TEST(PauseUnderAShell, EndedWhileStoppedLeavesTheModesTheShellSetMeanwhile) {
+    child::PtySession session({driver, "TITLE oi", "PAUSE"});
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    session.send_signal(SIGSTOP);
+    ASSERT_TRUE(session.wait_until_stopped());
+    termios line_editor = session.initial_modes();
+    line_editor.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    line_editor.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+    session.set_modes(line_editor);
+    session.send_signal(SIGTERM);
+    session.send_signal(SIGCONT);
+    EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::killed_by(SIGTERM));
+    EXPECT_TRUE(child::same_modes(session.modes(), line_editor));
+}
+
 // Stopped with Ctrl-S, the terminal takes no output: an ending signal puts the modes back at
 // once, and ends the process once the user's title has gone back, after Ctrl-Q; a second one
 // ends it at once, with ours left shown. Standard output and error on a pipe leave the title the
