@@ -369,6 +369,20 @@ TEST(PauseUnderAShell, LeavesNothingOfAPasteForTheShell) {
     EXPECT_EQ(session.unread_input(), "") << "the rest of the paste would reach the shell";
 }
 
+// A long paste fills the terminal's input many times over: what it holds is discarded as it
+// comes, so that the whole paste is gone well before the longest a paste may take.
+TEST(PauseUnderAShell, LeavesNothingOfALongPasteForTheShell) {
+    child::PtySession session({driver, "PAUSE"});
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    std::string pasted;
+    while (pasted.size() < 3000000) pasted += "echo pasted line\r";
+    pasted.resize(3000000);
+    const std::string not_taken = session.paste(pasted);
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_EQ(not_taken.size() + session.unread_input().size(), 0u)
+        << "bytes of the paste would reach the shell";
+}
+
 // A stream that never pauses, as a key held down, is given up on after the longest a paste takes:
 // the pause ends while it goes on.
 TEST(PauseUnderAShell, EndsWhileAKeyHeldDownKeepsRepeating) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -117,6 +118,25 @@ void PtySession::read_reports(Clock::duration timeout) {
 void PtySession::type(std::string_view keys) {
     if (write(master_.get(), keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
         fail("type");
+}
+
+std::string PtySession::paste(std::string_view keys) {
+    const int flags = fcntl(master_.get(), F_GETFL);
+    fcntl(master_.get(), F_SETFL, flags | O_NONBLOCK);
+    while (!keys.empty()) {
+        const ssize_t written = write(master_.get(), keys.data(), keys.size());
+        if (written > 0) {
+            keys.remove_prefix(static_cast<size_t>(written));
+        } else if (errno != EAGAIN) {
+            fail("paste");
+        } else if (running()) {
+            read_available(1ms);  // the terminal is full: what it shows meanwhile is kept
+        } else {
+            break;
+        }
+    }
+    fcntl(master_.get(), F_SETFL, flags);
+    return std::string(keys);
 }
 
 void PtySession::read_available(Clock::duration timeout) {

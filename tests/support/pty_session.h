@@ -44,6 +44,9 @@ class PtySession {
     PtySession &operator=(const PtySession &) = delete;
 
     void type(std::string_view keys);
+    // Types `keys` as fast as the terminal takes them, as a terminal pastes; returns what it had
+    // not taken by the time the program ended.
+    std::string paste(std::string_view keys);
     // Reads terminal output until it holds `text`, or until `shown` holds for it; false at the
     // timeout.
     bool read_until(std::string_view text, Clock::duration timeout = 60s);
