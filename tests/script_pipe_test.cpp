@@ -128,6 +128,21 @@ TEST(ConsentOnAFastClock, SimAfterBlankLinesWithArgumentsCountsBothPhasesThenPau
     EXPECT_EQ(run.status, ExitStatus::with_code(0));
 }
 
+// NTP or `date -s` may step the system's clock back during the count, which must go on as before:
+// libfaketime steps it back a day, three seconds in, for the program alone.
+TEST(ConsentWithTheSystemClockSteppedBack, CountsBothPhasesOneLineASecond) {
+    if (std::string(LIBFAKETIME).empty()) GTEST_SKIP() << "libfaketime is not installed";
+    child::PipedOptions options;
+    options.on_one_processor = true;
+    options.environment = {"LD_PRELOAD=" LIBFAKETIME, "FAKETIME=-1d",
+                           "FAKETIME_START_AFTER_SECONDS=3", "FAKETIME_DONT_FAKE_MONOTONIC=1",
+                           "ASAN_OPTIONS=verify_asan_link_order=0"};
+    const auto run = child::run_piped(command(paced_answer), paced_answer.input, options);
+    EXPECT_EQ(run.out, texts::intro + texts::after_consent(pause_output));
+    EXPECT_EQ(run.status, ExitStatus::with_code(0));
+    expect_paced(run.lines);
+}
+
 // The answer's read takes all the input there is, as the Windows runtime's buffered read does:
 // what came with the answer is not there for the pause, which waits for more.
 TEST(ConsentOnAFastClock, WhatCameWithTheAnswerDoesNotEndThePause) {
