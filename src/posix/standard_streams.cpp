@@ -16,20 +16,21 @@ namespace {
 
 using monotonic::Milliseconds;
 
-// A description of the program's own on the terminal `fd` is open on, or -1. The controlling
-// terminal opens through /dev/tty, whoever owns its device (as after su); another terminal by its
-// name, if its owner lets us, and only if that name still leads to it. Never a pseudo-terminal's
-// master side: its name is the multiplexer's, /dev/ptmx, whose device number it shares, and
-// opening that makes a new terminal that nobody reads.
-int open_own_description(int fd, int flags) {
-    if (::ptsname(fd) != nullptr) return -1;
-    if (::tcgetsid(fd) == ::getsid(0)) return ::open("/dev/tty", flags | O_NOCTTY | O_CLOEXEC);
-    const char *name = ::ttyname(fd);
+// A description of the program's own on the terminal standard output is open on, or -1. The
+// controlling terminal opens through /dev/tty, whoever owns its device (as after su); another
+// terminal by its name, if its owner lets us, and only if that name still leads to it. Never a
+// pseudo-terminal's master side: its name is the multiplexer's, /dev/ptmx, whose device number it
+// shares, and opening that makes a new terminal that nobody reads.
+int open_own_output() {
+    constexpr int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+    if (::ptsname(STDOUT_FILENO) != nullptr) return -1;
+    if (::tcgetsid(STDOUT_FILENO) == ::getsid(0)) return ::open("/dev/tty", flags);
+    const char *name = ::ttyname(STDOUT_FILENO);
     if (!name) return -1;
-    const int own = ::open(name, flags | O_NOCTTY | O_CLOEXEC);
+    const int own = ::open(name, flags);
     struct stat given {
     }, opened{};
-    if (own >= 0 && (::fstat(fd, &given) != 0 || ::fstat(own, &opened) != 0 ||
+    if (own >= 0 && (::fstat(STDOUT_FILENO, &given) != 0 || ::fstat(own, &opened) != 0 ||
                      given.st_rdev != opened.st_rdev)) {
         ::close(own);
         return -1;
@@ -83,7 +84,7 @@ class WaitingInput : public std::streambuf {
 
 void give_output_its_own_description() {
     if (!::isatty(STDOUT_FILENO)) return;
-    const int own = open_own_description(STDOUT_FILENO, O_WRONLY);
+    const int own = open_own_output();
     if (own < 0) return;  // no way to the terminal but the one given
     ::dup2(own, STDOUT_FILENO);
     ::close(own);
