@@ -100,6 +100,23 @@ class InWinesConsoleOnAFastClock : public InWinesConsole {
     InWinesConsoleOnAFastClock() : InWinesConsole(TRELVIX_FAST_CLOCK_PATH, false) {}
 };
 
+// A key pressed during the count waits in the console's input, where the pause would take it and
+// end at once: the window would close as the last message appears. Nothing typed is shown,
+// either, since the console echoes only what a read takes.
+TEST_F(InWinesConsoleOnAFastClock, KeyTypedDuringTheCountNeitherEndsThePauseNorShows) {
+    ASSERT_TRUE(shows(texts::intro));
+    ASSERT_NO_FATAL_FAILURE(type_once_read("s\r"));
+    ASSERT_TRUE(shows(texts::counting + "10\n"));
+    session.type("x");
+    ASSERT_TRUE(shows(pause_prompt));
+    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(session.running()) << "the key typed during the count ended the pause";
+
+    session.type("y");
+    EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::with_code(0));
+    EXPECT_EQ(screen().text, texts::intro + "s\n" + texts::after_consent(pause_prompt));
+}
+
 // Wine reports status 0 here, where Windows reports 0xC000013A: the status is left alone.
 TEST_F(InWinesConsoleOnAFastClock, CtrlCAtThePauseEndsItAndLeavesTheTerminalAsFound) {
     ASSERT_TRUE(shows(texts::intro));
