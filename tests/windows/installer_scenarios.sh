@@ -7,6 +7,8 @@
 #   install-uninstall   nothing installed; install, then uninstall, silently: everything in
 #                       place (the program, the read-me and the license in CRLF, the shortcut,
 #                       an entry that names the help link and the read-me), then nothing left
+#   pages               the installer's pages clicked as a person would (installer_pages.exe):
+#                       "Procurar..." at a folder puts the install in a Trelvix folder inside it
 #   open-uninstall      Trelvix open; the silent uninstall the entry names: "in use" (32) and
 #                       nothing changed; once closed, it uninstalls
 #   open-update         an older trelvix.exe installed and open; a silent install: "in use"
@@ -136,8 +138,9 @@ take_installer() {
 # The installer writes its files, the shortcut and the entry, and nothing else.
 remove_any_install() {
     "$wine64" reg delete "$key" /f >/dev/null 2>&1 || true
-    rm -rf "$default_folder" "$drive_c/Programas Açaí" "$drive_c/Outra pasta" "$shortcut" \
-        "$drive_c/trelvix-setup.exe" "$drive_c/trelvix-scenario.bat"
+    rm -rf "$default_folder" "$drive_c/Programas Açaí" "$drive_c/Outra pasta" \
+        "$drive_c/Documentos" "$shortcut" "$drive_c/trelvix-setup.exe" \
+        "$drive_c/trelvix-scenario.bat" "$drive_c/trelvix-pages.exe"
 }
 
 expect_installed_in() {
@@ -184,6 +187,34 @@ install_uninstall() {
     [ ! -e "$default_folder" ] || fail "left after the uninstall: $(ls -A "$default_folder")"
     [ ! -e "$shortcut" ] || fail "the shortcut is left after the uninstall"
     [ -z "$(entry_value DisplayName)" ] || fail "the entry is left after the uninstall"
+}
+
+# The installer's pages, clicked through on a desktop of the scenario's own, which Wine draws
+# nowhere. Explorer, which makes that desktop, does not pass the status on: what went wrong is in
+# what the clicks wrote.
+click_through_pages() {
+    folder=$1
+    shift
+    cp "$build/installer_pages.exe" "$drive_c/trelvix-pages.exe"
+    "$wine64" explorer /desktop=trelvix-pages,800x600,null 'C:\trelvix-pages.exe' \
+        'C:\trelvix-setup.exe' "$(winepath_of "$folder")" "$@" >"$work/pages.log" 2>&1 || true
+    if ! grep -q "^the folder page's folder" "$work/pages.log" ||
+        grep -q "^installer_pages:" "$work/pages.log"; then
+        cat "$work/pages.log"
+        fail "the pages were not clicked through"
+    fi
+}
+
+through_the_pages() {
+    take_installer
+    documents=$drive_c/Documentos
+    mkdir -p "$documents"
+    click_through_pages "$documents"
+    expect_installed_in "$documents/Trelvix"
+    [ "$(ls "$documents")" = Trelvix ] || fail "Documentos holds $(ls "$documents" | tr '\n' ' ')"
+    uninstall_and_wait "$documents/Trelvix"
+    [ ! -e "$documents/Trelvix" ] || fail "left after the uninstall: $(ls -A "$documents/Trelvix")"
+    [ ! -e "$shortcut" ] || fail "the shortcut is left after the uninstall"
 }
 
 open_uninstall() {
@@ -351,6 +382,7 @@ esac
 remove_any_install
 case $scenario in
 install-uninstall) install_uninstall ;;
+pages) through_the_pages ;;
 open-uninstall) open_uninstall ;;
 open-update) open_update ;;
 custom-folder) custom_folder ;;
