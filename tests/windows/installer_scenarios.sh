@@ -6,9 +6,13 @@
 #   make-installer      the unsigned installer the others take, made once before them
 #   install-uninstall   nothing installed; install, then uninstall, silently: everything in
 #                       place (the program, the read-me and the license in CRLF, the shortcut,
-#                       an entry that names the help link and the read-me), then nothing left
+#                       an entry that names the help link and the read-me) and no desktop
+#                       shortcut, then nothing left
 #   pages               the installer's pages clicked as a person would (installer_pages.exe):
-#                       "Procurar..." at a folder puts the install in a Trelvix folder inside it
+#                       "Procurar..." at a folder puts the install in a Trelvix folder inside it,
+#                       with no desktop shortcut while its box is unticked; the same again with
+#                       the box ticked updates it there and makes the desktop shortcut, which
+#                       the uninstall takes away
 #   open-uninstall      Trelvix open; the silent uninstall the entry names: "in use" (32) and
 #                       nothing changed; once closed, it uninstalls
 #   open-update         an older trelvix.exe installed and open; a silent install: "in use"
@@ -38,6 +42,7 @@ export WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d LC_ALL=C.UTF-8
 drive_c=$WINEPREFIX/drive_c
 default_folder=$drive_c/Program\ Files/Trelvix
 shortcut=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Trelvix.lnk
+desktop_shortcut=$drive_c/users/Public/Desktop/Trelvix.lnk
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trelvix'
 in_use=32
 
@@ -139,7 +144,7 @@ take_installer() {
 remove_any_install() {
     "$wine64" reg delete "$key" /f >/dev/null 2>&1 || true
     rm -rf "$default_folder" "$drive_c/Programas Açaí" "$drive_c/Outra pasta" \
-        "$drive_c/Documentos" "$shortcut" "$drive_c/trelvix-setup.exe" \
+        "$drive_c/Documentos" "$shortcut" "$desktop_shortcut" "$drive_c/trelvix-setup.exe" \
         "$drive_c/trelvix-scenario.bat" "$drive_c/trelvix-pages.exe"
 }
 
@@ -173,6 +178,7 @@ install_uninstall() {
     [ -f "$shortcut" ] || fail "no Start Menu shortcut $shortcut"
     grep -aqF 'C:\Program Files\Trelvix\trelvix.exe' "$shortcut" ||
         fail "the shortcut does not start the installed program"
+    [ ! -e "$desktop_shortcut" ] || fail "a silent install made a desktop shortcut"
     installed=$(entry)
     for value in "DisplayName=Trelvix" "DisplayVersion=$version" \
         "Publisher=Os autores do Trelvix" \
@@ -212,8 +218,15 @@ through_the_pages() {
     click_through_pages "$documents"
     expect_installed_in "$documents/Trelvix"
     [ "$(ls "$documents")" = Trelvix ] || fail "Documentos holds $(ls "$documents" | tr '\n' ' ')"
+    [ ! -e "$desktop_shortcut" ] || fail "a desktop shortcut was made with its box unticked"
+    click_through_pages "$documents" "Criar atalho na Área de Trabalho"
+    expect_installed_in "$documents/Trelvix"
+    [ -f "$desktop_shortcut" ] || fail "no desktop shortcut with its box ticked"
+    grep -aqF 'C:\Documentos\Trelvix\trelvix.exe' "$desktop_shortcut" ||
+        fail "the desktop shortcut does not start the installed program"
     uninstall_and_wait "$documents/Trelvix"
     [ ! -e "$documents/Trelvix" ] || fail "left after the uninstall: $(ls -A "$documents/Trelvix")"
+    [ ! -e "$desktop_shortcut" ] || fail "the desktop shortcut is left after the uninstall"
     [ ! -e "$shortcut" ] || fail "the shortcut is left after the uninstall"
 }
 
