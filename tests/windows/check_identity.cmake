@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Fails unless the .exe carries what Windows shows of it: its icon, in each of the five sizes of
+# Fails unless the .exe carries what Windows shows of it: its icon, in each of the eight sizes of
 # src/windows/trelvix.ico, and in its Properties a version resource with the project's version, in
 # Portuguese; and a manifest that runs it with the user's own rights on Windows 7 to 11. windres
 # decompiles the .exe's resource section back into a resource script.
@@ -39,8 +39,8 @@ set(expected
     "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>")
 string(REGEX MATCHALL "\n[0-9]+ 3 /\\* RT_ICON \\*/" icon_images "${resources}")
 list(LENGTH icon_images icon_image_count)
-if(NOT icon_image_count EQUAL 5 OR NOT resources MATCHES "\n1 14 /\\* RT_GROUP_ICON \\*/")
-    message(SEND_ERROR "${EXE} lacks its icon: ${icon_image_count} images, not 5, or no group")
+if(NOT icon_image_count EQUAL 8 OR NOT resources MATCHES "\n1 14 /\\* RT_GROUP_ICON \\*/")
+    message(SEND_ERROR "${EXE} lacks its icon: ${icon_image_count} images, not 8, or no group")
 endif()
 
 foreach(part IN LISTS expected)
