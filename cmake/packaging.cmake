@@ -7,11 +7,16 @@ set(CPACK_PACKAGE_VENDOR ${TRELVIX_PUBLISHER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 # Lines short enough for Debian's package lists.
 set(CPACK_PACKAGE_DESCRIPTION "\
-Trelvix coaches you, in Portuguese, through the button sequence that puts
-an iPod or an iPhone with a Home button into DFU mode: hold Home and Power
-together for ten seconds, then release Power and hold Home alone for ten
-seconds more. It counts both phases on the terminal, one number a second,
-and says when to let go of Power. It never talks to the device.")
+Trelvix coaches you, in Portuguese, through the Home and Power button
+sequence that puts into DFU mode an iPhone 6s or earlier (the first iPhone
+SE included), any iPod touch, or an iPad with a Home button: hold Home and
+Power together for ten seconds, then release Power and hold Home alone for
+ten seconds more. It counts both phases on the terminal, one number a
+second, and says when to let go of Power. It never talks to the device.
+The iPhone 7 and later do not use this sequence: the iPhone 7 and 7 Plus
+take the side button and volume down, and the iPhone 8, 8 Plus and SE (2nd
+and 3rd generation), though they have a Home button, take volume up, volume
+down, then the side button.")
 set(CPACK_PACKAGE_CONTACT "Trelvix developers <maintainers@trelvix.example>")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${TRELVIX_PROJECT_URL})
 # MinGW's linker strips the .exe already (windows_program.cmake), and strip again would date its
