@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # What an install puts where, in components so that each package takes its own share:
-# a plain install takes the program, its documents and notices; the tarball takes the portable
-# program instead, and the .deb adds the copyright file and changelog Debian requires. On
-# Windows, the ZIP and the installer take the program, the read-me and the license.
+# a plain install takes the program, its documents and notices, and on Linux its menu entry; the
+# tarball takes the portable program instead, and the .deb adds the copyright file and changelog
+# Debian requires. On Windows, the ZIP and the installer take the program, the read-me and the
+# license.
 if(WIN32)
     # Windows users find the program and its documents side by side.
     set(trelvix_bindir .)
@@ -26,6 +27,11 @@ else()
     install(FILES man/trelvix.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT docs)
     install(FILES man/pt_BR/trelvix.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/pt_BR/man1
         COMPONENT docs)
+endif()
+# The menu entry, its icons and its metainfo, for the desktops of Linux and its kin; macOS has
+# none of them.
+if(UNIX AND NOT APPLE)
+    include(${CMAKE_CURRENT_LIST_DIR}/desktop_entry.cmake)
 endif()
 
 if(TRELVIX_PORTABLE)

@@ -16,13 +16,14 @@ endif()
 
 # Which install components go into the package. The tarball is for any x86-64 Linux, so it takes
 # the statically linked program; the .deb keeps Debian's dynamic linking and carries the
-# copyright file and changelog in Debian's forms instead of LICENSE and CHANGELOG.md.
+# copyright file and changelog in Debian's forms instead of LICENSE and CHANGELOG.md. Each
+# Linux package takes the menu entry, which a Windows or macOS build does not make.
 if(CPACK_GENERATOR STREQUAL "DEB")
-    set(components program docs debian)
+    set(components program docs debian desktop)
 elseif(CPACK_GENERATOR STREQUAL "TGZ" AND CPACK_TRELVIX_PORTABLE)
-    set(components portable docs notices)
+    set(components portable docs notices desktop)
 else()
-    set(components program docs notices)
+    set(components program docs notices desktop)
 endif()
 set(CPACK_INSTALL_CMAKE_PROJECTS)
 foreach(component IN LISTS components)
