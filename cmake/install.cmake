@@ -24,9 +24,14 @@ if(WIN32)
 else()
     install(FILES README.md DESTINATION ${trelvix_docdir} COMPONENT docs)
     install(FILES LICENSE CHANGELOG.md DESTINATION ${trelvix_docdir} COMPONENT notices)
-    install(FILES man/trelvix.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT docs)
-    install(FILES man/pt_BR/trelvix.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/pt_BR/man1
+    # The pages name the project's page, where to ask for help and report a fault.
+    foreach(page IN ITEMS trelvix.1 pt_BR/trelvix.1)
+        configure_file(man/${page} man/${page} @ONLY)
+    endforeach()
+    install(FILES ${PROJECT_BINARY_DIR}/man/trelvix.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT docs)
+    install(FILES ${PROJECT_BINARY_DIR}/man/pt_BR/trelvix.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/pt_BR/man1 COMPONENT docs)
 endif()
 # The menu entry, its icons and its metainfo, for the desktops of Linux and its kin; macOS has
 # none of them.
