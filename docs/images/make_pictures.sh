@@ -44,7 +44,7 @@ started="$started $!"
 # A window mapped before the window manager has taken the screen is left without a frame.
 until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.1; done
 
-# The first window named `name` once it is shown.
+# The first window whose name matches the pattern given, once it is shown.
 window_named() {
     xdotool search --sync --onlyvisible --name "$1" | head -n 1
 }
