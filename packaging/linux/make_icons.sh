@@ -8,10 +8,10 @@
 set -eu
 cd "$(dirname "$0")"
 drawings=../../src/windows
-for size in 16 24 32 48; do
+for size in 16 24 32 48 64; do
     rsvg-convert "$drawings/trelvix-$size.svg" --output hicolor-$size.png
 done
-for size in 64 128 256; do
+for size in 128 256; do
     rsvg-convert --width $size --height $size "$drawings/trelvix.svg" --output hicolor-$size.png
 done
 # The smallest file that holds the same pixels, with no chunk but the image's own.
