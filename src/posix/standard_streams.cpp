@@ -7,14 +7,18 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <streambuf>
+
+#include "system_call.h"
 
 namespace trelvix::standard_streams {
 namespace {
 
 using monotonic::Milliseconds;
+using system_call::restarting;
 
 // A description of the program's own on the terminal standard output is open on, or -1. The
 // controlling terminal opens through /dev/tty, whoever owns its device (as after su); another

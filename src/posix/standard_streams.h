@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cerrno>
-
 #include "clock.h"
 
 // The standard streams as the Windows console gives them, however the descriptors were left.
@@ -26,14 +24,5 @@ bool read_byte(char &byte);
 
 // The same, if a byte arrives within `patience`.
 bool read_byte_within(monotonic::Milliseconds patience, char &byte);
-
-// Makes `call`, a system call that returns -1 on failure, again for as long as a signal breaks it
-// off before it has done anything.
-template <typename Call>
-auto restarting(Call call) {
-    auto result = call();
-    while (result < 0 && errno == EINTR) result = call();
-    return result;
-}
 
 }  // namespace trelvix::standard_streams

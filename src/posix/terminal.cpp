@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "standard_streams.h"
+#include "system_call.h"
 
 namespace trelvix::terminal {
 
@@ -168,7 +168,7 @@ bool Terminal::send_outgoing(const Held &) {
                                           ? title::pop
                                           : std::string_view(title_.push_and_show, title_.size);
     while (title_.sent < sequence.size()) {
-        const ssize_t written = standard_streams::restarting([this, sequence] {
+        const ssize_t written = system_call::restarting([this, sequence] {
             return write_(title_.fd, sequence.data() + title_.sent, sequence.size() - title_.sent);
         });
         if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
