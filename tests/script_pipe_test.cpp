@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "count_pacing.h"
@@ -155,6 +156,45 @@ TEST(ConsentOnAFastClock, WhatCameWithTheAnswerDoesNotEndThePause) {
     // Cut off then, the run's input closes as it is killed, so its status may be either.
     EXPECT_EQ(run.out, texts::intro + texts::after_consent(texts::pause_prompt))
         << "the pause must still wait, its line not ended";
+}
+
+// A parent may hand the program a pipe it left non-blocking, and be slow to read it: what is
+// written while the pipe is full waits for room, as it would on a pipe that blocks, and the
+// program waits idle meanwhile, without spinning on the descriptor.
+TEST(OutputOnAFullPipeLeftNotBlocking, LosesNothingAndWaitsIdle) {
+    int out[2], in[2], err[2];
+    child::pipe_or_fail(out);
+    child::pipe_or_fail(in);
+    child::pipe_or_fail(err);
+    child::Descriptor output(out[0]), program_output(out[1]), errors(err[0]);
+    fcntl(program_output.get(), F_SETFL, O_NONBLOCK);
+    std::string filler;
+    const std::string page(4096, '.');
+    for (ssize_t written; (written = write(program_output.get(), page.data(), page.size())) > 0;)
+        filler.append(page, 0, static_cast<size_t>(written));
+    ASSERT_EQ(write(in[1], "s\n", 2), 2);
+    close(in[1]);
+    const pid_t pid =
+        child::start({{TRELVIX_FAST_CLOCK_PATH}, {}, {}}, {in[0], program_output.get(), err[1]},
+                     child::Group::own_session);
+    close(in[0]);
+    close(err[1]);
+    program_output.reset();
+    std::this_thread::sleep_for(2s);
+
+    std::string read;
+    while (child::read_some(output.get(), read, 10s)) {
+    }
+    std::string errors_read;
+    while (child::read_some(errors.get(), errors_read, 10s)) {
+    }
+    rusage usage{};
+    EXPECT_EQ(child::wait_for_exit(pid, 60s, &usage), ExitStatus::with_code(0));
+    EXPECT_EQ(read, filler + texts::intro + texts::after_consent(pause_output));
+    EXPECT_EQ(errors_read, "");
+    const double cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    EXPECT_LT(cpu_seconds, 1.0) << "busy while the pipe was full";
 }
 
 // A parent that reads the program from a pseudo-terminal, as script(1) does, may hand it the

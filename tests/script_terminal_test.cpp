@@ -42,6 +42,16 @@ bool ends_with(const std::string &text, const std::string &end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+std::string without(std::string text, const std::vector<std::string> &parts) {
+    for (const auto &part : parts)
+        for (size_t at; (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());
+    return text;
+}
+
+std::string without_title(const std::string &screen) {
+    return without(screen, {texts::title_sequence, texts::title_restored});
+}
+
 TEST(OnATerminal, RefusalNamesTheWindowFirstAndPutsTheTitleBack) {
     child::PtySession session({program});
     ASSERT_TRUE(session.read_until(prompt_shown));
@@ -106,36 +116,51 @@ TEST(OnATerminal, InputLeftNotBlockingTakesCtrlDAtThePromptForARefusal) {
 }
 
 // Stopped with Ctrl-S, a terminal takes no output: the count waits for Ctrl-Q, and no line of it
-// is lost, however another process left the descriptor. So too when the program runs as another
-// user, as after su, on a terminal whose device it may not open by its name: it still has a
-// description of its own, through /dev/tty.
-class OutputLeftNotBlocking : public testing::TestWithParam<bool> {};
+// is lost, however another process left the descriptor, and a signal that comes meanwhile does not
+// end the wait. So too when the program runs as another user, as after su, on a terminal whose
+// device it may not open: as its controlling terminal, or after setsid only through the
+// descriptors it was given, where it sets no title.
+struct TerminalAccess {
+    const char *name;
+    bool as_nobody;
+    bool controlling;
+};
+void PrintTo(const TerminalAccess &access, std::ostream *out) { *out << access.name; }
+
+class OutputLeftNotBlocking : public testing::TestWithParam<TerminalAccess> {};
 
 TEST_P(OutputLeftNotBlocking, LosesNoCountLineWhileStopped) {
     child::TerminalOptions options = left_not_blocking();
-    if (GetParam()) {
+    if (GetParam().as_nobody) {
         const passwd *nobody = getpwnam("nobody");
         if (geteuid() != 0 || !nobody) GTEST_SKIP() << "only root can run the program as nobody";
         if (!anyone_can_run(fast_program)) GTEST_SKIP() << "nobody cannot run " << fast_program;
         options.user = nobody->pw_uid;
         options.group = nobody->pw_gid;
     }
+    options.without_controlling_terminal = !GetParam().controlling;
     child::PtySession session({fast_program}, options);
     ASSERT_TRUE(session.read_until(prompt_shown));
     session.type("s\r");
     ASSERT_TRUE(session.read_until("Contando!...\r\n10\r\n"));
     session.type("\x13");
-    std::this_thread::sleep_for(3s);
+    std::this_thread::sleep_for(1500ms);
+    session.send_signal(SIGCONT);
+    std::this_thread::sleep_for(1500ms);
     session.type("\x11");
     ASSERT_TRUE(session.read_until(texts::pause_prompt, 60s));
     session.type("x");
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
-    EXPECT_EQ(session.screen(), confirmed_run_shown);
+    EXPECT_EQ(session.screen(),
+              GetParam().controlling ? confirmed_run_shown : without_title(confirmed_run_shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Users, OutputLeftNotBlocking, testing::Bool(), [](const auto &info) {
-    return std::string(info.param ? "OnSomeoneElsesTerminal" : "OnItsOwnTerminal");
-});
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, OutputLeftNotBlocking,
+    testing::Values(TerminalAccess{"OnItsOwnTerminal", false, true},
+                    TerminalAccess{"OnSomeoneElsesTerminal", true, true},
+                    TerminalAccess{"OnSomeoneElsesTerminalWithoutControllingIt", true, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // So too when only the answer comes from elsewhere (`echo s | trelvix`): the output is still the
 // terminal, and its own description is opened all the same.
@@ -298,12 +323,6 @@ TEST_P(CtrlC, LeavesTheTerminalAsItWasAndEndsByTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, CtrlC, moments, name_of);
-
-std::string without(std::string text, const std::vector<std::string> &parts) {
-    for (const auto &part : parts)
-        for (size_t at; (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());
-    return text;
-}
 
 class CtrlZ : public testing::TestWithParam<Moment> {};
 

@@ -30,7 +30,7 @@ bool set_title(std::string_view text) {
 }  // namespace
 
 void start() {
-    standard_streams::give_output_its_own_description();
+    standard_streams::make_output_wait();
     // Output to a closed pipe fails quietly, as on Windows, instead of killing the process. Set
     // before job control, which leaves an ignored signal alone.
     std::signal(SIGPIPE, SIG_IGN);

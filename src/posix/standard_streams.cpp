@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "standard_streams.h"
 
-#include <fcntl.h>
 #include <sys/select.h>
-#include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <iostream>
 #include <streambuf>
 
@@ -20,54 +16,38 @@ namespace {
 using monotonic::Milliseconds;
 using system_call::restarting;
 
-// A description of the program's own on the terminal standard output is open on, or -1. The
-// controlling terminal opens through /dev/tty, whoever owns its device (as after su); another
-// terminal by its name, if its owner lets us, and only if that name still leads to it. Never a
-// pseudo-terminal's master side: its name is the multiplexer's, /dev/ptmx, whose device number it
-// shares, and opening that makes a new terminal that nobody reads.
-int open_own_output() {
-    constexpr int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
-    if (::ptsname(STDOUT_FILENO) != nullptr) return -1;
-    if (::tcgetsid(STDOUT_FILENO) == ::getsid(0)) return ::open("/dev/tty", flags);
-    const char *name = ::ttyname(STDOUT_FILENO);
-    if (!name) return -1;
-    const int own = ::open(name, flags);
-    struct stat given {
-    }, opened{};
-    if (own >= 0 && (::fstat(STDOUT_FILENO, &given) != 0 || ::fstat(own, &opened) != 0 ||
-                     given.st_rdev != opened.st_rdev)) {
-        ::close(own);
-        return -1;
-    }
-    return own;
-}
+enum class Readiness { readable, writable };
 
 // select() rather than poll(), which macOS does not support on terminals; false once the deadline
 // has passed or select failed.
-bool wait_until_readable(Milliseconds deadline) {
-    fd_set input;
-    const int ready = restarting([&input, deadline] {
-        FD_ZERO(&input);
-        FD_SET(STDIN_FILENO, &input);
+bool wait_until(int fd, Readiness readiness, Milliseconds deadline) {
+    fd_set ready_set;
+    fd_set *readable = readiness == Readiness::readable ? &ready_set : nullptr;
+    fd_set *writable = readiness == Readiness::writable ? &ready_set : nullptr;
+    const int ready = restarting([&] {
+        FD_ZERO(&ready_set);
+        FD_SET(fd, &ready_set);
         if (deadline == monotonic::forever)
-            return ::select(STDIN_FILENO + 1, &input, nullptr, nullptr, nullptr);
+            return ::select(fd + 1, readable, writable, nullptr, nullptr);
         const long long left =
             std::chrono::duration_cast<std::chrono::microseconds>(deadline - monotonic::now())
                 .count();
         if (left <= 0) return 0;
         timeval timeout{static_cast<time_t>(left / 1000000),
                         static_cast<suseconds_t>(left % 1000000)};
-        return ::select(STDIN_FILENO + 1, &input, nullptr, nullptr, &timeout);
+        return ::select(fd + 1, readable, writable, nullptr, &timeout);
     });
     return ready > 0;
 }
+
+bool is_nothing_yet(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
 // How many bytes came, 0 at the end of input, or -1 on an error or once the deadline has passed.
 ssize_t read_before(Milliseconds deadline, char *bytes, size_t most) {
     while (true) {
         const ssize_t got = restarting([=] { return ::read(STDIN_FILENO, bytes, most); });
-        if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return got;
-        if (!wait_until_readable(deadline)) return -1;
+        if (got >= 0 || !is_nothing_yet(errno)) return got;
+        if (!wait_until(STDIN_FILENO, Readiness::readable, deadline)) return -1;
     }
 }
 
@@ -86,12 +66,18 @@ class WaitingInput : public std::streambuf {
 
 }  // namespace
 
-void give_output_its_own_description() {
-    if (!::isatty(STDOUT_FILENO)) return;
-    const int own = open_own_output();
-    if (own < 0) return;  // no way to the terminal but the one given
-    ::dup2(own, STDOUT_FILENO);
-    ::close(own);
+bool write_output(const char *bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t written = restarting([=] { return ::write(STDOUT_FILENO, bytes, size); });
+        if (written < 0 && is_nothing_yet(errno)) {
+            if (!wait_until(STDOUT_FILENO, Readiness::writable, monotonic::forever)) return false;
+            continue;
+        }
+        if (written <= 0) return false;
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
 }
 
 void make_std_cin_wait() {
@@ -103,7 +89,8 @@ bool read_byte(char &byte) { return read_before(monotonic::forever, &byte, 1) > 
 
 bool read_byte_within(Milliseconds patience, char &byte) {
     const Milliseconds deadline = monotonic::now() + patience;
-    return wait_until_readable(deadline) && read_before(deadline, &byte, 1) > 0;
+    return wait_until(STDIN_FILENO, Readiness::readable, deadline) &&
+           read_before(deadline, &byte, 1) > 0;
 }
 
 }  // namespace trelvix::standard_streams

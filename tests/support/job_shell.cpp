@@ -42,18 +42,20 @@ void run(const Setup &setup, const child::Command &command) {
         std::signal(signal_number, SIG_IGN);
 
     if (setup.nonblocking_input) fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK);
-    const int foreground_of = setup.in_background ? -1 : terminal;
+    const bool job_here = !setup.without_controlling_terminal;
+    const int foreground_of = setup.in_background || !job_here ? -1 : terminal;
     const int output = setup.stdout_fd >= 0 ? setup.stdout_fd : terminal;
     const int errors = setup.stderr_too ? output : terminal;
     pid_t job = -1;
     try {
-        job =
-            child::start(command, {terminal, output, errors}, child::Group::own_job, foreground_of);
+        const child::Group group = job_here ? child::Group::own_job : child::Group::own_session;
+        job = child::start(command, {terminal, output, errors}, group, foreground_of);
     } catch (const std::exception &) {
         _exit(1);  // the test sees the shell end without a report
     }
     if (setup.stdout_fd >= 0) close(setup.stdout_fd);  // the program's alone, so it sees an end
-    setpgid(job, job);
+    // A process group's leader could no longer make a session of its own.
+    if (job_here) setpgid(job, job);
     if (foreground_of >= 0) tcsetpgrp(terminal, job);
     report(setup.reports, Report::started, job);
 

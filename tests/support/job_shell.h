@@ -32,6 +32,9 @@ struct Setup {
     // O_NONBLOCK on the terminal's open file description, which the program shares, as any
     // process on the terminal can leave it.
     bool nonblocking_input = false;
+    // The program in a session of its own, as after setsid(1): the terminal is then only its
+    // descriptors, and not its controlling terminal.
+    bool without_controlling_terminal = false;
 };
 
 [[noreturn]] void run(const Setup &setup, const child::Command &command);

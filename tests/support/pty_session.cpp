@@ -77,7 +77,8 @@ void PtySession::start_job_shell(const std::string &terminal, const std::vector<
         for (int fd : {master_.get(), slave_.get(), out[0], commands[1], reports[0]})
             if (fd >= 0) close(fd);
         job_shell::run({terminal, out[1], options.stderr_to_pipe, commands[0], reports[1],
-                        options.in_background, options.nonblocking_input},
+                        options.in_background, options.nonblocking_input,
+                        options.without_controlling_terminal},
                        command);
     }
     for (int fd : {out[1], commands[0], reports[1]})

@@ -34,6 +34,8 @@ struct TerminalOptions {
     gid_t group = static_cast<gid_t>(-1);  // after su, on a terminal it may not open by name
     int descriptors_left_open_below = 0;   // as in Command
     bool on_one_processor = false;         // as in Command
+    // As in job_shell::Setup.
+    bool without_controlling_terminal = false;
 };
 
 class PtySession {
