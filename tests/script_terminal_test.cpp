@@ -353,6 +353,34 @@ TEST_P(CtrlZ, GivesTheTerminalBackWhileStoppedAndTakesItAgainInTheForeground) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, CtrlZ, moments, name_of);
 
+// `fg` after `bg` gives the terminal to a job that runs already, so bash sends it no SIGCONT: the
+// count takes the title again at its next line.
+TEST(CtrlZThenBgThenFg, TakesTheTitleAgainDuringTheCount) {
+    child::PtySession session({fast_program});
+    ASSERT_TRUE(consent_and_reach(session, {"", "\r\n9\r\n"}));
+    session.type("\x1a");
+    ASSERT_TRUE(session.wait_until_stopped());
+    const size_t stopped_at = session.screen().size();
+    session.continue_in_background();
+    ASSERT_TRUE(session.read_until(
+        [stopped_at](const std::string &screen) { return screen.size() > stopped_at; }, 10s))
+        << "the count goes on in the background";
+    EXPECT_EQ(occurrences(session.screen(), texts::title_sequence), 1u) << "in the background";
+
+    session.bring_to_foreground();
+    ASSERT_TRUE(session.read_until(texts::pause_prompt, 60s));
+    ASSERT_TRUE(session.wait_for_single_key_modes());
+    session.type("x");
+    EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+    const std::string &screen = session.screen();
+    const size_t taken_again = screen.find(texts::title_sequence, stopped_at);
+    EXPECT_LT(taken_again, screen.find(texts::with_crlf(texts::in_dfu_mode)))
+        << "the title is not taken again before the count ends";
+    EXPECT_EQ(occurrences(screen, texts::title_restored), 2u);
+    EXPECT_TRUE(ends_with(screen, texts::title_restored));
+}
+
 // Started with `&`, the program touches nothing of the terminal: its title comes with `fg`.
 // With `stty tostop` its first line stops it, else its read of the answer does. An ignored
 // SIGCONT does not keep it from coming back.

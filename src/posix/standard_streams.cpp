@@ -9,6 +9,7 @@
 #include <streambuf>
 
 #include "system_call.h"
+#include "terminal.h"
 
 namespace trelvix::standard_streams {
 namespace {
@@ -67,6 +68,9 @@ class WaitingInput : public std::streambuf {
 }  // namespace
 
 bool write_output(const char *bytes, size_t size) {
+    // A job brought back to the foreground while it runs (fg after bg) gets no SIGCONT: it takes
+    // the terminal again at its next line, as far as the terminal takes it now.
+    terminal::process_terminal.take(Milliseconds::zero());
     while (size > 0) {
         const ssize_t written = restarting([=] { return ::write(STDOUT_FILENO, bytes, size); });
         if (written < 0 && is_nothing_yet(errno)) {

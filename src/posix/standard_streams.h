@@ -20,7 +20,7 @@ namespace trelvix::standard_streams {
 void make_output_wait();
 
 // Writes all of `bytes` to standard output, waiting whenever the descriptor takes nothing now;
-// false on an error (a closed pipe).
+// false on an error (a closed pipe). The terminal is made what is wanted first, without waiting.
 bool write_output(const char *bytes, size_t size);
 
 // Makes std::cin wait for its input, reading a buffer at a time as the C runtime's stdin does.

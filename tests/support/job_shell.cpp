@@ -25,7 +25,8 @@ bool obey(const Setup &setup, int terminal, pid_t job, bool ended) {
     char command = 0;
     if (read(setup.commands, &command, 1) <= 0) return false;
     if (ended) return true;
-    if (command == continue_in_foreground) tcsetpgrp(terminal, job);
+    if (command == continue_in_foreground || command == bring_to_foreground)
+        tcsetpgrp(terminal, job);
     if (command == continue_in_foreground || command == continue_in_background) kill(-job, SIGCONT);
     return true;
 }

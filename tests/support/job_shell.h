@@ -21,6 +21,8 @@ struct Report {
 // shell, and the program with it if it is still there.
 constexpr char continue_in_foreground = 'f';  // fg
 constexpr char continue_in_background = 'b';  // bg
+// fg of a job that runs in the background: the terminal alone, without SIGCONT, as bash does.
+constexpr char bring_to_foreground = 'g';
 
 struct Setup {
     std::string terminal;     // the pseudo-terminal's slave

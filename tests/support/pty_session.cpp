@@ -221,6 +221,10 @@ void PtySession::continue_in_background() {
     if (write(commands_.get(), &job_shell::continue_in_background, 1) != 1) fail("bg");
 }
 
+void PtySession::bring_to_foreground() {
+    if (write(commands_.get(), &job_shell::bring_to_foreground, 1) != 1) fail("fg");
+}
+
 termios PtySession::modes() const {
     termios modes{};
     tcgetattr(slave_.get(), &modes);

@@ -73,6 +73,8 @@ class PtySession {
     bool wait_until_stopped(Clock::duration timeout = 10s);
     void continue_in_foreground();  // fg
     void continue_in_background();  // bg
+    // fg of a job continued in the background: bash gives it the terminal and no SIGCONT.
+    void bring_to_foreground();
 
     // The terminal's modes before the child started, and as they stand now.
     const termios &initial_modes() const { return initial_modes_; }
