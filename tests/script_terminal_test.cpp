@@ -198,18 +198,24 @@ TEST(OnATerminal, ConfirmedRunCountsLiveAndAnArrowEndsThePauseLeavingNothingBehi
     pacing::expect_paced(session.lines(), answered, answered);
 }
 
-// A key typed during the count is not taken for the pause's.
-TEST(OnATerminal, KeyTypedDuringTheCountDoesNotEndThePause) {
+// A key typed during the count is not echoed into it, nor taken for the pause's: echo is off
+// during the count, and canonical mode is kept, so that the pause can discard what was typed.
+TEST(OnATerminal, KeyTypedDuringTheCountIsNotShownAndDoesNotEndThePause) {
     child::PtySession session({fast_program});
     ASSERT_TRUE(session.read_until(prompt_shown));
     session.type("s\r");
     ASSERT_TRUE(session.read_until("\r\n8\r\n", 60s));
+    const termios counting = session.modes();
+    EXPECT_FALSE(counting.c_lflag & ECHO) << "what is typed would show in the count";
+    EXPECT_TRUE(counting.c_lflag & ICANON);
     session.type("x");
     ASSERT_TRUE(session.read_until(texts::pause_prompt, 60s));
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(session.running()) << "the pause must wait for a key pressed at it";
     session.type("y");
     EXPECT_EQ(session.wait_for_exit(), ExitStatus::with_code(0));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+    EXPECT_EQ(session.screen(), confirmed_run_shown);
 }
 
 // What was typed before the pause is discarded, but not a key that waits as the pause comes back
@@ -346,16 +352,16 @@ TEST_P(CtrlZ, GivesTheTerminalBackWhileStoppedAndTakesItAgainInTheForeground) {
     EXPECT_EQ(session.unread_input(), "");
     EXPECT_EQ(occurrences(session.screen(), texts::title_sequence), 2u) << "the title is set again";
     EXPECT_TRUE(ends_with(session.screen(), texts::title_restored));
-    // Ctrl-Z during the count is echoed, as the terminal does in canonical mode.
-    EXPECT_EQ(without(session.screen(), {texts::title_sequence, texts::title_restored, "^Z"}),
+    // Nor is Ctrl-Z echoed, during the count or at the pause.
+    EXPECT_EQ(without_title(session.screen()),
               prompt_shown + "s\r\n" + texts::with_crlf(texts::after_consent()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, CtrlZ, moments, name_of);
 
 // `fg` after `bg` gives the terminal to a job that runs already, so bash sends it no SIGCONT: the
-// count takes the title again at its next line.
-TEST(CtrlZThenBgThenFg, TakesTheTitleAgainDuringTheCount) {
+// count takes the title and its modes again at its next line.
+TEST(CtrlZThenBgThenFg, TakesTheTitleAndTheModesAgainDuringTheCount) {
     child::PtySession session({fast_program});
     ASSERT_TRUE(consent_and_reach(session, {"", "\r\n9\r\n"}));
     session.type("\x1a");
@@ -367,7 +373,14 @@ TEST(CtrlZThenBgThenFg, TakesTheTitleAgainDuringTheCount) {
         << "the count goes on in the background";
     EXPECT_EQ(occurrences(session.screen(), texts::title_sequence), 1u) << "in the background";
 
+    EXPECT_TRUE(session.modes().c_lflag & ECHO) << "in the background";
+
     session.bring_to_foreground();
+    ASSERT_TRUE(session.read_until(
+        [](const std::string &screen) { return occurrences(screen, texts::title_sequence) == 2; },
+        10s))
+        << "the title is not taken again";
+    EXPECT_FALSE(session.modes().c_lflag & ECHO) << "echo is not turned off again";
     ASSERT_TRUE(session.read_until(texts::pause_prompt, 60s));
     ASSERT_TRUE(session.wait_for_single_key_modes());
     session.type("x");

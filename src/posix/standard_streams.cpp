@@ -4,9 +4,11 @@
 #include <sys/select.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
 #include <streambuf>
+#include <string_view>
 
 #include "system_call.h"
 #include "terminal.h"
@@ -52,11 +54,20 @@ ssize_t read_before(Milliseconds deadline, char *bytes, size_t most) {
     }
 }
 
+// What std::cin's formatted read skips before the answer, in the C locale.
+bool is_blank(char byte) {
+    return std::string_view(" \t\n\v\f\r").find(byte) != std::string_view::npos;
+}
+
 class WaitingInput : public std::streambuf {
   protected:
+    // The read that brings a byte other than a blank brings the answer: what is typed from then
+    // on, during the count, is not echoed into it.
     int_type underflow() override {
         const ssize_t got = read_before(monotonic::forever, buffer_, sizeof buffer_);
         if (got <= 0) return traits_type::eof();
+        if (!std::all_of(buffer_, buffer_ + got, is_blank))
+            terminal::process_terminal.want_no_echo();
         setg(buffer_, buffer_, buffer_ + got);
         return traits_type::to_int_type(buffer_[0]);
     }

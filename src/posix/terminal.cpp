@@ -73,15 +73,20 @@ class Terminal::Held {
     sigset_t before_{};
 };
 
+void Terminal::want_no_echo() {
+    Held held;
+    modes_.wanted = Modes::no_echo;
+}
+
 void Terminal::want_single_key() {
     Held held;
-    modes_.wanted = true;
+    modes_.wanted = Modes::single_key;
     settle_modes(held, Goal::wanted, true);
 }
 
 void Terminal::stop_wanting_single_key() {
     Held held;
-    modes_.wanted = false;
+    modes_.wanted = Modes::as_found;
     settle_modes(held, Goal::wanted);
 }
 
@@ -102,7 +107,7 @@ bool Terminal::want_title(std::string_view text) {
 
 void Terminal::want_nothing() {
     Held held;
-    modes_.wanted = false;
+    modes_.wanted = Modes::as_found;
     title_.wanted = false;
 }
 
@@ -127,18 +132,21 @@ bool Terminal::reach(Goal goal, Milliseconds patience, const sigset_t *mask) {
 
 // A change is recorded once it is made.
 void Terminal::settle_modes(const Held &, Goal goal, bool discard_typed_ahead) {
-    const bool single_key = goal == Goal::wanted && modes_.wanted;
-    if ((!single_key && !modes_.applied) || !in_foreground(STDIN_FILENO)) return;
-    if (!single_key) {
+    const Modes modes = goal == Goal::wanted ? modes_.wanted.load() : Modes::as_found;
+    if ((modes == Modes::as_found && !modes_.applied) || !in_foreground(STDIN_FILENO)) return;
+    if (modes == Modes::as_found) {
         if (::tcsetattr(STDIN_FILENO, TCSANOW, &modes_.found) == 0) modes_.applied = false;
         return;
     }
     termios found = modes_.found;
     if (!modes_.applied && ::tcgetattr(STDIN_FILENO, &found) != 0) return;
     termios ours = found;
-    ours.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    ours.c_cc[VMIN] = 1;
-    ours.c_cc[VTIME] = 0;
+    ours.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+    if (modes == Modes::single_key) {
+        ours.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+        ours.c_cc[VMIN] = 1;
+        ours.c_cc[VTIME] = 0;
+    }
     // TCSAFLUSH would also wait for the output to drain.
     if (discard_typed_ahead) ::tcflush(STDIN_FILENO, TCIFLUSH);
     // Set again even when ours are on, since a shell may have changed them while the job was

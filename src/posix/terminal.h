@@ -12,8 +12,9 @@
 #include "clock.h"
 #include "title.h"
 
-// What the program changes on the terminal, and the one place that changes it: the pause's
-// single-key modes on standard input, and the window's title on the controlling terminal. Each
+// What the program changes on the terminal, and the one place that changes it: standard input's
+// modes (echo off during the count, the pause's single key), and the window's title on the
+// controlling terminal. Each
 // change has one record of whether it is wanted and whether it is applied; `take` makes the
 // terminal what is wanted, `give_back` what it was found. Only in the foreground: job control lets
 // only the foreground process group of a controlling terminal read or change it, and what a shell
@@ -35,6 +36,9 @@ class Terminal {
     Terminal(const Terminal &) = delete;
     Terminal &operator=(const Terminal &) = delete;
 
+    // Echo off, canonical mode kept, from the next take on: what is typed during the count is not
+    // shown in it, Ctrl-C and Ctrl-Z still work, and the pause discards what was typed.
+    void want_no_echo();
     // Canonical mode and echo off, from now on; taken at once in the foreground, and input typed
     // before them discarded, so that only a key pressed from now on counts.
     void want_single_key();
@@ -56,6 +60,7 @@ class Terminal {
     bool give_back(monotonic::Milliseconds patience, const sigset_t *mask = nullptr);
 
   private:
+    enum class Modes { as_found, no_echo, single_key };
     enum class Goal { wanted, found };
     enum class Sequence { none, push_and_show, pop };
     class Held;
@@ -69,7 +74,7 @@ class Terminal {
     const char *const controlling_terminal_;
 
     struct {
-        std::atomic<bool> wanted{false};
+        std::atomic<Modes> wanted{Modes::as_found};
         std::atomic<bool> applied{false};
         termios found{};  // written before `applied` says that it holds the modes to put back
     } modes_;
@@ -90,6 +95,7 @@ class Terminal {
     static_assert(std::atomic<bool>::is_always_lock_free, "the signal handlers read these");
     static_assert(std::atomic<size_t>::is_always_lock_free, "the signal handlers read these");
     static_assert(std::atomic<Sequence>::is_always_lock_free, "the signal handlers read these");
+    static_assert(std::atomic<Modes>::is_always_lock_free, "the signal handlers read these");
 };
 
 // The process's own, on standard input and /dev/tty. Constant-initialised, so that no handler
