@@ -244,7 +244,8 @@ void PrintTo(const Surroundings &surroundings, std::ostream *out) { *out << surr
 
 class TerminalKinds : public testing::TestWithParam<Surroundings> {};
 
-// GNU screen shows a title but drops the title stack, so the user's would never come back.
+// Only a terminal known to take a title gets one; GNU screen shows a title but drops the title
+// stack, so the user's would never come back.
 TEST_P(TerminalKinds, GetATitleOnlyWhereTheUsersComesBack) {
     child::TerminalOptions options;
     options.term = GetParam().term;
@@ -261,7 +262,9 @@ TEST_P(TerminalKinds, GetATitleOnlyWhereTheUsersComesBack) {
 INSTANTIATE_TEST_SUITE_P(
     Environments, TerminalKinds,
     testing::Values(
-        Surroundings{"Dumb", "dumb", {}, false},
+        Surroundings{"NoTerm", "", {"TERM"}, false},
+        Surroundings{"LinuxConsole", "linux", {}, false},
+        Surroundings{"Unknown", "vt100", {}, false}, Surroundings{"Dumb", "dumb", {}, false},
         Surroundings{"GnuScreen", "screen.xterm-256color", {"STY=99.pts-9.host"}, false},
         // Reached over ssh, which carries TERM but not STY.
         Surroundings{"GnuScreenOverSsh", "screen.xterm-256color", {}, false},

@@ -13,6 +13,14 @@ bool starts_with(std::string_view text, std::string_view start) {
     return text.substr(0, start.size()) == start;
 }
 
+// The TERMs of the terminals known to take xterm's title sequences, by the start of their names:
+// xterm's own, which most emulators say they are (VTE's, Konsole's, iTerm2's, Terminal.app's,
+// PuTTY's, WezTerm's and Windows Terminal by default, kitty's xterm-kitty), and those of the
+// emulators with entries of their own.
+constexpr std::string_view takes_xterms_title[] = {"xterm", "rxvt",    "alacritty", "foot",
+                                                   "st-",   "wezterm", "konsole",   "vte",
+                                                   "gnome", "putty",   "mintty"};
+
 }  // namespace
 
 size_t push_and_show(std::string_view text, char (&sequence)[longest_push_and_show]) {
@@ -39,12 +47,14 @@ size_t push_and_show(std::string_view text, char (&sequence)[longest_push_and_sh
 
 bool restorable(const Environment &environment) {
     const std::string_view term = environment.term ? environment.term : "";
-    for (std::string_view shows_no_title : {"dumb", "cons25", "emacs"})
-        if (term == shows_no_title) return false;
     if (starts_with(term, "tmux")) return true;  // tmux is the innermost
     if (environment.sty) return false;           // screen, maybe inside tmux
-    if (environment.tmux) return true;
-    return !starts_with(term, "screen");  // screen with STY lost, as over ssh
+    // tmux's own TERM, or screen reached with STY lost, as over ssh.
+    if (starts_with(term, "screen")) return environment.tmux != nullptr;
+    if (term == "st") return true;  // the rest of st's begin with "st-"
+    for (std::string_view family : takes_xterms_title)
+        if (starts_with(term, family)) return true;
+    return false;
 }
 
 bool restorable() {

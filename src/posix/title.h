@@ -29,11 +29,11 @@ struct Environment {
     const char *tmux = nullptr;  // TMUX, which tmux sets
 };
 
-// Whether the terminal can take our title and give the user's back: false for those that show no
-// title (dumb ones, the BSD console, Emacs), and for GNU screen, which shows a title but drops the
-// title stack, so that the user's would never come back. tmux keeps the stack: inside it, a TERM
-// of screen's is tmux's own unless screen is there too. Where it cannot tell which is innermost,
-// it sets no title.
+// Whether the terminal can take our title and give the user's back: only where TERM names one
+// known to take xterm's title sequences, so not where it is unset or unknown, nor on the Linux
+// console; and not under GNU screen, which shows a title but drops the title stack, so that the
+// user's would never come back. tmux keeps the stack: inside it, a TERM of screen's is tmux's own
+// unless screen is there too. Where it cannot tell which is innermost, it sets no title.
 bool restorable(const Environment &environment);
 
 // The same for this process's environment.
