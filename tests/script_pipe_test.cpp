@@ -158,6 +158,39 @@ TEST(ConsentOnAFastClock, WhatCameWithTheAnswerDoesNotEndThePause) {
         << "the pause must still wait, its line not ended";
 }
 
+// Short of memory, as under a low limit on its address space, the program still shows the prompt
+// and ends as a refusal, never aborting: nothing it does before it touches the terminal allocates
+// or throws, but standard output's stream, without which the C runtime's stdout stays. Tried from
+// the lowest limit at which it starts at all, where there is no room for its heap, through the
+// next megabyte.
+TEST(ShortOfMemory, StillShowsThePromptAndEndsAsARefusal) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer needs more address space than any limit tried here";
+#endif
+    const auto run_within = [](rlim_t kib) {
+        child::PipedOptions options;
+        options.address_space_limit = kib * 1024;
+        return child::run_piped(command({"", "", {}}), "", options);
+    };
+    // Below that, the dynamic loader cannot map the libraries, or the kernel the program.
+    const auto starts = [](const child::PipedRun &run) {
+        return !run.out.empty() || run.status != ExitStatus::with_code(127);
+    };
+    rlim_t not_started = 1024, started = 64 * 1024;
+    ASSERT_FALSE(starts(run_within(not_started)));
+    ASSERT_TRUE(starts(run_within(started)));
+    while (started - not_started > 4) {
+        const rlim_t middle = (not_started + started) / 2;
+        (starts(run_within(middle)) ? started : not_started) = middle;
+    }
+    for (rlim_t kib = started; kib < started + 1024; kib += 8) {
+        const auto run = run_within(kib);
+        EXPECT_EQ(run.out, texts::intro) << kib << " KiB";
+        EXPECT_EQ(run.err, "") << kib << " KiB";
+        EXPECT_EQ(run.status, ExitStatus::with_code(0)) << kib << " KiB";
+    }
+}
+
 // A parent may hand the program a pipe it left non-blocking, and be slow to read it: what is
 // written while the pipe is full waits for room, as it would on a pipe that blocks, and the
 // program waits idle meanwhile, without spinning on the descriptor.

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <string>
 
 #include "standard_streams.h"
 #include "terminal.h"
@@ -52,12 +51,13 @@ bool escape_is_whole(std::string_view rest) {
 // may a paste, which reaches the terminal in bursts: what keeps coming with no pause after the
 // key came with it, since no one types a second key that fast at "press any key".
 void discard_rest_of_key(char first) {
-    std::string key(1, first);
-    char next = 0;
-    while (!is_whole_key(key) && key.size() < longest_key &&
-           standard_streams::read_byte_within(key_byte_patience, next)) {
-        key += next;
+    char key[longest_key] = {first};
+    size_t size = 1;
+    while (!is_whole_key({key, size}) && size < longest_key &&
+           standard_streams::read_byte_within(key_byte_patience, key[size])) {
+        ++size;
     }
+    char next = 0;
     const Milliseconds give_up = monotonic::now() + longest_paste;
     do {
         process_terminal.discard_typed_input();

@@ -34,6 +34,7 @@ PipedChild::PipedChild(const std::vector<std::string> &argv, std::string_view in
     command.argv = argv;
     command.environment = options.environment;
     command.on_one_processor = options.on_one_processor;
+    command.address_space_limit = options.address_space_limit;
     pid_ = start(command, {in[0], out[1], err[1]}, Group::own_session);
     for (int fd : {in[0], out[1], err[1]}) close(fd);
     input_ = in[1];

@@ -24,8 +24,9 @@ struct PipedOptions {
     // A closed output has no reader from the start.
     Output output = Output::read;
     Clock::duration timeout = 90s;
-    bool on_one_processor = false;         // as in Command
-    std::vector<std::string> environment;  // as in Command
+    bool on_one_processor = false;               // as in Command
+    std::vector<std::string> environment;        // as in Command
+    rlim_t address_space_limit = RLIM_INFINITY;  // as in Command
 };
 
 struct PipedRun {

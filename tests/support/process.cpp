@@ -101,6 +101,10 @@ void keep_to_one_processor() {
     sigprocmask(SIG_SETMASK, &none, nullptr);
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
+    if (command.address_space_limit != RLIM_INFINITY) {
+        const rlimit address_space{command.address_space_limit, command.address_space_limit};
+        setrlimit(RLIMIT_AS, &address_space);
+    }
     execve(argv[0], argv, envp);
     _exit(127);
 }

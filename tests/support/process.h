@@ -48,6 +48,8 @@ struct Command {
     // cases that wait out a confirmed run, which keeps a processor busy for twenty seconds, share
     // one so that side by side they leave the others to the rest of the suite.
     bool on_one_processor = false;
+    // The most address space it may have, as `ulimit -v` or a container would limit it.
+    rlim_t address_space_limit = RLIM_INFINITY;
 };
 
 // The descriptors that become the child's standard input, output and error.
