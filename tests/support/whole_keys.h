@@ -26,7 +26,8 @@ inline const std::vector<WholeKey> whole = {
     {"AltArrow", "\033\033[A"},
     {"AltCedilla", "\033\xc3\xa7"},
     {"Cedilla", "\xc3\xa7"},
-    {"Ordinal", "\xc2\xba"},  // an ABNT2 key, led by C2
+    {"Ordinal", "\xc2\xba"},       // an ABNT2 key, led by C2
+    {"NkoDigitZero", "\xdf\x80"},  // led by DF, the last lead of two bytes
     {"Euro", "\xe2\x82\xac"},
     {"FullWidthA", "\xef\xbc\xa1"},  // an input method's, led by EF
     {"Emoji", "\xf0\x9f\x98\x80"},
