@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Bytes{"InvalidLead", "\xff"}, Bytes{"LeadPastUnicode", "\xf5"},
                     // Overlong leads: a Latin-1 terminal's À and Á.
                     Bytes{"OverlongLeadC0", "\xc0"}, Bytes{"OverlongLeadC1", "\xc1"},
-                    Bytes{"LeadThenAscii", "\xc3x"}),
+                    Bytes{"LeadThenAscii", "\xc3x"}, Bytes{"ThreeByteLeadThenAscii", "\xe2x"},
+                    Bytes{"FourByteLeadThenAscii", "\xf0\x9fx"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
