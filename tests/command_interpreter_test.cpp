@@ -299,6 +299,13 @@ TEST_P(SigtermWhileTheOutputIsStopped, AndASecondOneEndsItAtOnce) {
     EXPECT_EQ(session.screen(), title_oi) << "the pop could not go out";
 }
 
+// So does any other signal that ends it, such as Ctrl-C's.
+TEST_P(SigtermWhileTheOutputIsStopped, AndCtrlCEndsItAtOnce) {
+    session.type("\x03");
+    EXPECT_EQ(session.wait_for_exit(10s), ExitStatus::killed_by(SIGINT));
+    EXPECT_TRUE(child::same_modes(session.modes(), session.initial_modes()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Descriptors, SigtermWhileTheOutputIsStopped, testing::Values(0, 1100),
                          [](const auto &info) {
                              return std::string(info.param ? "NumberedPastSelectsLimit" : "Few");
