@@ -119,15 +119,21 @@ TEST(Consent, CountsBothPhasesOneLineASecondThenPauses) {
 }
 
 #ifndef TRELVIX_UNDER_WINE
-// The answer's other form needs only reach the end: the same script on the test build's faster
-// clock.
-TEST(ConsentOnAFastClock, SimAfterBlankLinesWithArgumentsCountsBothPhasesThenPauses) {
-    const auto run = child::run_piped(command(sim_after_blank_lines, TRELVIX_FAST_CLOCK_PATH),
-                                      sim_after_blank_lines.input);
+// The answer's other forms need only reach the end: the same script on the test build's faster
+// clock. An answer with no line end after it (`printf S | trelvix`) is an answer all the same.
+class ConsentingAnswerOnAFastClock : public testing::TestWithParam<Answer> {};
+
+TEST_P(ConsentingAnswerOnAFastClock, CountsBothPhasesThenPauses) {
+    const auto run =
+        child::run_piped(command(GetParam(), TRELVIX_FAST_CLOCK_PATH), GetParam().input);
     EXPECT_EQ(run.out, texts::intro + texts::after_consent(pause_output));
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, ExitStatus::with_code(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, ConsentingAnswerOnAFastClock,
+                         testing::Values(sim_after_blank_lines, Answer{"SWithoutLineEnd", "S", {}}),
+                         name_of);
 
 // NTP or `date -s` may step the system's clock back during the count, which must go on as before:
 // libfaketime steps it back a day, three seconds in, for the program alone.
