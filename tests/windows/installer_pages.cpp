@@ -2,8 +2,10 @@
 // Goes through the installer's pages as a person would, with the messages that its buttons and
 // the folder dialog send: Next on the welcome page; on the folder page "Procurar...", a folder
 // picked in the folder dialog and OK, then Install; on the finish page the boxes named ticked and
-// the others not, then Finish. Ends with the installer's exit status. What is drawn is not seen.
-// Usage: installer_pages.exe INSTALLER FOLDER [BOX...], each box named by its text.
+// the others not, then Finish. What it did, or where it stopped, goes to REPORT: started by
+// explorer on a desktop of its own, it is given a console of its own there, which nothing reads.
+// Ends with the installer's exit status. What is drawn is not seen.
+// Usage: installer_pages.exe REPORT INSTALLER FOLDER [BOX...], each box named by its text.
 #include <shlobj.h>
 #include <windows.h>
 
@@ -25,9 +27,21 @@ constexpr int next_button = IDOK;
 constexpr int folder_field = 1019;
 constexpr int browse_button = 1001;
 
+// Until the report is open.
+FILE *report = stderr;
+
 [[noreturn]] void fail(const char *what) {
-    std::fprintf(stderr, "installer_pages: %s\n", what);
+    std::fprintf(report, "installer_pages: %s\n", what);
     std::exit(100);
+}
+
+void say(const std::wstring &line) {
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, utf8.data(), size, nullptr, nullptr);
+    std::fprintf(report, "%s\n", utf8.c_str());
+    std::fflush(report);
 }
 
 void wait_for(const std::function<bool()> &done, const char *what) {
@@ -128,10 +142,13 @@ void tick_only(HWND page, const std::vector<std::wstring> &named) {
 }  // namespace
 
 int wmain(int argc, wchar_t **argv) {
-    if (argc < 3) fail("usage: installer_pages.exe INSTALLER FOLDER [BOX...]");
-    const std::vector<std::wstring> boxes(argv + 3, argv + argc);
+    if (argc < 4) fail("usage: installer_pages.exe REPORT INSTALLER FOLDER [BOX...]");
+    FILE *opened = _wfopen(argv[1], L"w");
+    if (!opened) fail("could not open the report");
+    report = opened;
+    const std::vector<std::wstring> boxes(argv + 4, argv + argc);
 
-    std::wstring command_line = L"\"" + std::wstring(argv[1]) + L"\"";
+    std::wstring command_line = L"\"" + std::wstring(argv[2]) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
@@ -152,12 +169,12 @@ int wmain(int argc, wchar_t **argv) {
     HWND folder_dialog = nullptr;
     wait_for([&] { return (folder_dialog = dialog_of(started.dwProcessId, installer)) != nullptr; },
              "no folder dialog");
-    pick_folder(started.hProcess, folder_dialog, argv[2]);
+    pick_folder(started.hProcess, folder_dialog, argv[3]);
     wait_for([&] { return !IsWindow(folder_dialog); }, "the folder dialog stayed open");
     // Answered once the installer is back in its message loop, its "Procurar..." done.
     SendMessageW(folder_page, WM_NULL, 0, 0);
-    std::wprintf(L"the folder page's folder after Procurar...: %ls\n",
-                 text_of(GetDlgItem(folder_page, folder_field)).c_str());
+    say(L"the folder page's folder after Procurar...: " +
+        text_of(GetDlgItem(folder_page, folder_field)));
     click(installer, next_button);
 
     // The finish page is the one with boxes to tick.

@@ -196,14 +196,21 @@ install_uninstall() {
 }
 
 # The installer's pages, clicked through on a desktop of the scenario's own, which Wine draws
-# nowhere. Explorer, which makes that desktop, does not pass the status on: what went wrong is in
-# what the clicks wrote.
+# nowhere. Explorer, which makes that desktop, does not pass the status on, and a console program
+# it starts gets a console of its own there, which nothing reads (Wine 10, as Windows): what the
+# clicks did, or where they stopped, is in the report they write, here through Wine's drive Z:.
 click_through_pages() {
     folder=$1
     shift
     cp "$build/installer_pages.exe" "$drive_c/trelvix-pages.exe"
+    rm -f "$work/pages.log"
     "$wine64" explorer /desktop=trelvix-pages,800x600,null 'C:\trelvix-pages.exe' \
-        'C:\trelvix-setup.exe' "$(winepath_of "$folder")" "$@" >"$work/pages.log" 2>&1 || true
+        "Z:$(printf '%s' "$work/pages.log" | tr / '\\')" 'C:\trelvix-setup.exe' \
+        "$(winepath_of "$folder")" "$@" >"$work/explorer.log" 2>&1 || true
+    if ! [ -f "$work/pages.log" ]; then
+        cat "$work/explorer.log"
+        fail "installer_pages.exe wrote no report"
+    fi
     if ! grep -q "^the folder page's folder" "$work/pages.log" ||
         grep -q "^installer_pages:" "$work/pages.log"; then
         cat "$work/pages.log"
