@@ -4,7 +4,7 @@
 // picked in the folder dialog and OK, then Install; on the finish page the boxes named ticked and
 // the others not, then Finish. What it did, or where it stopped, goes to REPORT: started by
 // explorer on a desktop of its own, it is given a console of its own there, which nothing reads.
-// Ends with the installer's exit status. What is drawn is not seen.
+// Ends with the installer's exit status, which it writes there too. What is drawn is not seen.
 // Usage: installer_pages.exe REPORT INSTALLER FOLDER [BOX...], each box named by its text.
 #include <shlobj.h>
 #include <windows.h>
@@ -143,7 +143,8 @@ void tick_only(HWND page, const std::vector<std::wstring> &named) {
 
 int wmain(int argc, wchar_t **argv) {
     if (argc < 4) fail("usage: installer_pages.exe REPORT INSTALLER FOLDER [BOX...]");
-    FILE *opened = _wfopen(argv[1], L"w");
+    // Lines as the shell that reads them ends them.
+    FILE *opened = _wfopen(argv[1], L"wb");
     if (!opened) fail("could not open the report");
     report = opened;
     const std::vector<std::wstring> boxes(argv + 4, argv + argc);
@@ -191,5 +192,6 @@ int wmain(int argc, wchar_t **argv) {
     WaitForSingleObject(started.hProcess, INFINITE);
     DWORD status = 0;
     GetExitCodeProcess(started.hProcess, &status);
+    say(L"the installer's exit status: " + std::to_wstring(status));
     return static_cast<int>(status);
 }

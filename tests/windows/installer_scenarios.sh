@@ -212,6 +212,7 @@ click_through_pages() {
         fail "installer_pages.exe wrote no report"
     fi
     if ! grep -q "^the folder page's folder" "$work/pages.log" ||
+        ! grep -qx "the installer's exit status: 0" "$work/pages.log" ||
         grep -q "^installer_pages:" "$work/pages.log"; then
         cat "$work/pages.log"
         fail "the pages were not clicked through"
