@@ -419,13 +419,8 @@ TEST(PauseUnderAShell, ReadsTheRestOfAKeyAfterASignal) {
 // Standard input may be a terminal that is not the process's controlling one, which gives it no
 // job control: it is the program's, and the pause reads a single key from it.
 TEST(PauseOnAnotherTerminal, EndsOnOneKey) {
-    const child::Descriptor master(posix_openpt(O_RDWR | O_NOCTTY));
-    ASSERT_GE(master.get(), 0);
-    fcntl(master.get(), F_SETFD, FD_CLOEXEC);
-    ASSERT_EQ(grantpt(master.get()), 0);
-    ASSERT_EQ(unlockpt(master.get()), 0);
-    const child::Descriptor terminal(open(ptsname(master.get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
-    ASSERT_GE(terminal.get(), 0);
+    const child::PseudoTerminal pseudo_terminal = child::open_pseudo_terminal();
+    const child::Descriptor &master = pseudo_terminal.master, &terminal = pseudo_terminal.slave;
     termios found{};
     tcgetattr(terminal.get(), &found);
 

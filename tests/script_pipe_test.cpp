@@ -16,6 +16,7 @@
 #include "count_pacing.h"
 #include "descriptor.h"
 #include "piped_run.h"
+#include "pty_session.h"
 #include "script_texts.h"
 
 namespace {
@@ -240,13 +241,8 @@ TEST(OutputOnAFullPipeLeftNotBlocking, LosesNothingAndWaitsIdle) {
 // master side as its output, and read what it writes from the slave. Opened by its name, a master
 // would be a new terminal that nobody reads.
 TEST(OutputOnAPseudoTerminalsMasterSide, ReachesTheSlave) {
-    const child::Descriptor master(posix_openpt(O_RDWR | O_NOCTTY));
-    ASSERT_GE(master.get(), 0);
-    fcntl(master.get(), F_SETFD, FD_CLOEXEC);
-    ASSERT_EQ(grantpt(master.get()), 0);
-    ASSERT_EQ(unlockpt(master.get()), 0);
-    const child::Descriptor slave(open(ptsname(master.get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
-    ASSERT_GE(slave.get(), 0);
+    const child::PseudoTerminal terminal = child::open_pseudo_terminal();
+    const child::Descriptor &master = terminal.master, &slave = terminal.slave;
     termios as_written{};
     tcgetattr(slave.get(), &as_written);
     as_written.c_iflag = 0;

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "job_shell.h"
 
@@ -41,18 +42,26 @@ PtySession::PtySession(const std::vector<std::string> &argv, const TerminalOptio
     }
 }
 
+PseudoTerminal open_pseudo_terminal() {
+    PseudoTerminal terminal;
+    terminal.master.reset(posix_openpt(O_RDWR | O_NOCTTY));
+    const int master = terminal.master.get();
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) fail("posix_openpt");
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    terminal.slave_name = ptsname(master);
+    terminal.slave.reset(open(terminal.slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (terminal.slave.get() < 0) fail("open pty slave");
+    return terminal;
+}
+
 std::string PtySession::open_terminal(unsigned short columns) {
-    master_.reset(posix_openpt(O_RDWR | O_NOCTTY));
-    if (master_.get() < 0 || grantpt(master_.get()) != 0 || unlockpt(master_.get()) != 0)
-        fail("posix_openpt");
-    fcntl(master_.get(), F_SETFD, FD_CLOEXEC);
+    PseudoTerminal terminal = open_pseudo_terminal();
     const winsize size{24, columns, 0, 0};
-    ioctl(master_.get(), TIOCSWINSZ, &size);
-    const std::string slave_name = ptsname(master_.get());
+    ioctl(terminal.master.get(), TIOCSWINSZ, &size);
+    master_ = std::move(terminal.master);
     // Held open here too, to read the terminal's modes and input from its own side.
-    slave_.reset(open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
-    if (slave_.get() < 0) fail("open pty slave");
-    return slave_name;
+    slave_ = std::move(terminal.slave);
+    return terminal.slave_name;
 }
 
 void PtySession::start_job_shell(const std::string &terminal, const std::vector<std::string> &argv,

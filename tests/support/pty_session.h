@@ -117,4 +117,13 @@ class PtySession {
 // Compares the parts of two terminal modes that a program can change.
 bool same_modes(const termios &a, const termios &b);
 
+// A new pseudo-terminal, both sides closed on exec and neither anyone's controlling terminal;
+// throws with what failed.
+struct PseudoTerminal {
+    Descriptor master;
+    Descriptor slave;
+    std::string slave_name;
+};
+PseudoTerminal open_pseudo_terminal();
+
 }  // namespace child
